@@ -1,0 +1,149 @@
+#include "app/command_line.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game.h"
+#include "app/script_runner.h"
+#include "platform/log.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/prefs/prefs_command.h"
+#include "platform/prefs/sqlite_prefs.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--headless [--seconds N] [--script FILE]]\n"
+    "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
+
+struct CommandLine {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> script;
+    uint64_t seed = 1;
+    bool headless = false;
+    std::optional<double> seconds;
+    std::vector<std::string> prefsArgs;
+    bool prefs = false;
+};
+
+std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
+    CommandLine cl;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const auto& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (a == "prefs") {
+            cl.prefs = true;
+            cl.prefsArgs.assign(args.begin() + long(i) + 1, args.end());
+            return cl;
+        } else if (a == "--data-dir") {
+            if (!(cl.dataDir = value("a directory"))) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!(cl.assetsDir = value("a directory"))) return std::nullopt;
+        } else if (a == "--script") {
+            if (!(cl.script = value("a file"))) return std::nullopt;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--seconds" || a == "--seed") {
+            auto v = value("a number");
+            if (!v) return std::nullopt;
+            try {
+                if (a == "--seconds") cl.seconds = std::stod(*v);
+                else cl.seed = std::stoull(*v);
+            } catch (...) {
+                error = a + " needs a number, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--help" || a == "-h") {
+            error = "";
+            return std::nullopt;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+int runPrefs(const CommandLine& cl) {
+    platform::log::setStderrLevel(platform::log::Level::Warning);
+    auto dir = platform::resolveDataDir(cl.dataDir);
+    auto prefs = platform::SqlitePrefs::open(platform::prefsPath(dir));
+    return platform::runPrefsCommand(*prefs, cl.prefsArgs, std::cout, std::cerr);
+}
+
+int runGame(const CommandLine& cl) {
+    GameOptions options;
+    options.dataDir = cl.dataDir;
+    if (cl.assetsDir) options.assetsDir = *cl.assetsDir;
+    options.seed = cl.seed;
+    std::unique_ptr<platform::FakeClock> scriptClock;
+    platform::FakeClock* fakeClock = nullptr;
+    if (cl.script) {
+        // Scripts move the device clock themselves; it starts at the real moment.
+        scriptClock = std::make_unique<platform::FakeClock>(platform::SystemClock().nowLocalSeconds());
+        fakeClock = scriptClock.get();
+        options.clock = std::move(scriptClock);
+    }
+    Game game = createGame(std::move(options));
+    auto& engine = *game.engine;
+    engine.scenes().loaded.add([&engine](const std::string& name) {
+        std::printf("scene \"%s\" at %.3f s\n", name.c_str(), engine.time().time);
+        std::fflush(stdout);
+    });
+    if (!cl.headless) std::printf("gridline: no window yet; running headless in real time (Ctrl-C to stop)\n");
+    if (!engine.boot()) return 1;
+
+    if (cl.script) {
+        ScriptRunner runner(engine, fakeClock);
+        auto failure = runner.runFile(*cl.script);
+        if (failure) {
+            std::fprintf(stderr, "%s:%d: %s\n", cl.script->c_str(), failure->line, failure->message.c_str());
+            return 1;
+        }
+        std::printf("script passed\n");
+        return 0;
+    }
+    if (cl.headless) {
+        engine.runFor(cl.seconds.value_or(10.0));
+        return 0;
+    }
+    // Real time, paced by the wall clock, until the game quits or the time is up.
+    auto frame = std::chrono::duration<double>(engine.frameSeconds());
+    double limit = cl.seconds.value_or(1e12);
+    while (!engine.quitRequested() && engine.time().time < limit) {
+        auto start = std::chrono::steady_clock::now();
+        engine.frame(engine.frameSeconds());
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv) {
+    std::string error;
+    auto cl = parse(argc, argv, error);
+    if (!cl) {
+        if (!error.empty()) std::fprintf(stderr, "gridline: %s\n", error.c_str());
+        std::fputs(kUsage, error.empty() ? stdout : stderr);
+        return error.empty() ? 0 : 2;
+    }
+    if (cl->prefs) return runPrefs(*cl);
+    return runGame(*cl);
+}
+
+}  // namespace app

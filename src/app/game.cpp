@@ -1,0 +1,30 @@
+#include "app/game.h"
+
+#include "platform/log.h"
+#include "platform/platform_types.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/prefs/sqlite_prefs.h"
+#include "menu/menu_types.h"
+
+namespace app {
+
+void registerGameTypes(platform::ComponentTypes& types) {
+    platform::registerPlatformTypes(types);
+    menu::registerMenuTypes(types);
+}
+
+Game createGame(GameOptions options) {
+    Game game;
+    game.dataDir = platform::resolveDataDir(options.dataDir);
+    platform::log::attachFile(game.dataDir + "/gridline.log");
+    platform::EngineConfig config;
+    config.assetsDir = options.assetsDir;
+    config.prefs = platform::SqlitePrefs::open(platform::prefsPath(game.dataDir));
+    config.clock = std::move(options.clock);
+    config.seed = options.seed;
+    game.engine = std::make_unique<platform::Engine>(std::move(config));
+    registerGameTypes(game.engine->types());
+    return game;
+}
+
+}  // namespace app

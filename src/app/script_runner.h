@@ -1,0 +1,72 @@
+#pragma once
+// Runs a script of one command per line against a headless game, for tests and for
+// anyone checking behaviour by hand. Stops at the first failed expectation with the
+// line number and a clear message.
+//
+//   # comment
+//   wait 2.5                      game seconds
+//   frames 10
+//   wait-scene "Main Menu" 10     run until that scene is loaded (at most 10 s)
+//   press "Play Button"           click a widget by object name (down, up, click)
+//   down NAME / up NAME
+//   key Escape                    press and release a key
+//   tilt -0.5                     the "Horizontal" axis
+//   drag 120 0                    a finger dragged across the screen
+//   clock +3600                   the device clock moves on
+//   set-pref "Demo" 1
+//   expect-scene Gameplay
+//   expect-text NAME TEXT
+//   expect-active NAME true
+//   expect-pref "Set Splash" 0    expect-no-pref KEY
+//   expect-log TEXT               a log line since the script began contains TEXT
+//
+// Names and values with spaces go in double quotes; a trailing TEXT may also be bare words.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace app {
+
+struct ScriptFailure {
+    int line;
+    std::string message;
+};
+
+class ScriptRunner {
+public:
+    using Args = std::vector<std::string>;
+    // A command returns an error message, or nothing when it passed.
+    using Command = std::function<std::optional<std::string>(const Args&)>;
+
+    ScriptRunner(platform::Engine& engine, platform::FakeClock* clock);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Later features add their own commands (adverts, purchases, race state) here.
+    void addCommand(const std::string& name, Command command);
+
+    std::optional<ScriptFailure> runText(const std::string& text);
+    std::optional<ScriptFailure> runFile(const std::string& path);
+    // One line; an error message when it fails.
+    std::optional<std::string> runLine(const std::string& line);
+
+    platform::Engine& engine() { return engine_; }
+    const std::vector<std::string>& logLines() const { return logLines_; }
+
+    static std::vector<std::string> tokenize(const std::string& line, std::string* error);
+
+private:
+    void addBuiltInCommands();
+    platform::Engine& engine_;
+    platform::FakeClock* clock_;
+    std::map<std::string, Command> commands_;
+    std::vector<std::string> logLines_;
+    int logSink_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#pragma once
+// Game logic lives in components attached to objects. Each step is optional.
+//
+// Lifecycle: load() when the object is created (or first becomes active), onEnable()
+// each time the component becomes enabled and active, start() once before its first
+// frame, then per frame update(), fixedUpdate() for every fixed step, lateUpdate()
+// after all updates; onDisable() when disabled or deactivated, onDestroy() last.
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Engine;
+class Scene;
+class FieldVisitor;
+struct ComponentType;
+struct OpArg;
+struct TriggerEvent;
+struct ContactEvent;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Scene-data fields of this type, declared once.
+    virtual void fields(FieldVisitor&) {}
+
+    virtual void load() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(const TriggerEvent&) {}
+    virtual void onTriggerExit(const TriggerEvent&) {}
+    virtual void onContactStay(const ContactEvent&) {}
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    Scene& scene() const;
+    const std::string& name() const;
+    const ComponentType* type() const { return type_; }
+    std::string typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Delayed and repeating calls of this component's registered operations, in game time.
+    void invoke(std::string_view operation, double delaySeconds);
+    void invokeRepeating(std::string_view operation, double delaySeconds, double repeatSeconds);
+    void cancelInvoke(std::string_view operation);
+    void cancelInvoke();
+    bool isInvoking(std::string_view operation) const;
+
+    // Runs a routine owned by this component; it stops when the component is destroyed
+    // or its object deactivated.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // Calls one of this type's registered operations by name; false when unknown.
+    bool call(std::string_view operation, const OpArg& argument);
+    bool call(std::string_view operation);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool loaded_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;
+};
+
+}  // namespace platform

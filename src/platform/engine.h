@@ -1,0 +1,123 @@
+#pragma once
+// The engine: owns the clocks, the running scene, the services components use, and the
+// main loop. Headless, the loop advances simulated time as fast as the CPU allows, in
+// frames of a fixed length, so the same inputs always give the same run.
+#include <cstdint>
+#include <memory>
+#include <map>
+#include <optional>
+#include <typeindex>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/component_types.h"
+#include "platform/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/scenes.h"
+#include "platform/time.h"
+
+namespace platform {
+
+struct EngineConfig {
+    std::string assetsDir = GRIDLINE_ASSETS_DIR;
+    std::unique_ptr<Prefs> prefs;   // required
+    std::unique_ptr<Clock> clock;   // the device clock; SystemClock when empty
+    uint64_t seed = 1;
+    double frameSeconds = 1.0 / 60.0;  // real length of one headless frame
+};
+
+// Engine-wide hooks for services that step with the loop (physics, audio, rendering).
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    virtual void afterFixedStep(double dt) {}  // after the fixed steps of components
+    virtual void afterFrame(double realDt) {}  // after late steps
+    virtual void onSceneReplaced() {}
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Scene& scene() { return *scene_; }
+    SceneManager& scenes() { return scenes_; }
+    Resources& resources() { return resources_; }
+    ComponentTypes& types() { return types_; }
+    Prefs& prefs() { return *prefs_; }
+    Clock& clock() { return *clock_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+
+    // Reads assets/build.json (scene list, fixed step) and loads the first scene.
+    bool boot();
+    bool boot(const std::string& firstScene);
+
+    // One frame of the main loop, `realSeconds` long.
+    void frame(double realSeconds);
+    // Headless: frames of the configured length until `gameSeconds` of game time have
+    // passed (of real time while the time scale is 0, so a paused game still moves on).
+    void runFor(double gameSeconds);
+    void runFrames(int count);
+    double frameSeconds() const { return frameSeconds_; }
+
+    // Creates a template's objects at a pose; they load at once and start before their first frame.
+    GameObject* instantiate(std::string_view resourcePath, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject* instantiate(std::string_view resourcePath, Transform* parent = nullptr);
+
+    // Engine services (physics, sound, widgets, rendering) by type, created on first use with
+    // T(Engine&) and stepped with the loop. They live as long as the engine.
+    template <class T>
+    T& service() {
+        auto it = services_.find(typeid(T));
+        if (it == services_.end()) {
+            auto created = std::make_unique<T>(*this);
+            T& ref = *created;
+            serviceOrder_.push_back(created.get());
+            services_.emplace(typeid(T), std::move(created));
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* findService() {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Application-level requests components can make.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Screen dimming: -1 = never sleep.
+    void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
+    int sleepTimeout() const { return sleepTimeout_; }
+
+private:
+    GameObject* instantiateAt(std::string_view resourcePath, std::optional<std::pair<Vec3, Quat>> pose, Transform* parent);
+
+    EngineConfig config_;
+    Time time_;
+    ComponentTypes types_;
+    Resources resources_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Clock> clock_;
+    Random random_;
+    Input input_;
+    SceneManager scenes_;
+    std::unique_ptr<Scene> scene_;
+    std::map<std::type_index, std::unique_ptr<EngineService>> services_;
+    std::vector<EngineService*> serviceOrder_;
+    double fixedAccumulator_ = 0;
+    double frameSeconds_;
+    bool quitRequested_ = false;
+    int sleepTimeout_ = 0;
+};
+
+}  // namespace platform

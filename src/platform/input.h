@@ -1,0 +1,55 @@
+#pragma once
+// Player input for one frame: pointer (mouse or touch), keys and named axes.
+// A window backend feeds it from real devices; headless runs and tests inject the same events.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+    PointerPhase phase;
+    Vec2 position;  // screen pixels, origin bottom-left
+    int id = 0;     // finger or mouse button
+};
+
+class Input {
+public:
+    // --- fed by a backend or a script, between frames ---
+    void pointer(PointerPhase phase, Vec2 position, int id = 0);
+    void keyDown(std::string_view key);
+    void keyUp(std::string_view key);
+    void setAxis(std::string_view axis, float value);  // e.g. "Horizontal" from the tilt sensor
+
+    // --- read by components during the frame ---
+    // Keys by name: "Escape" is the back key; letters are lower case, arrows "Left", "Right", "Up", "Down".
+    bool getKeyDown(std::string_view key) const { return pressedThisFrame_.count(std::string(key)) > 0; }
+    bool getKeyUp(std::string_view key) const { return releasedThisFrame_.count(std::string(key)) > 0; }
+    bool getKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
+    float getAxis(std::string_view axis) const;
+
+    const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
+    bool pointerHeld(int id = 0) const { return pointersDown_.count(id) > 0; }
+    Vec2 pointerPosition(int id = 0) const;
+    // Movement of a held pointer during this frame.
+    Vec2 pointerDelta(int id = 0) const;
+    int touchCount() const { return int(pointersDown_.size()); }
+
+    // The engine moves queued events into the frame at its start, and clears them at its end.
+    void beginFrame();
+
+private:
+    std::vector<PointerEvent> queued_, frameEvents_;
+    std::map<int, Vec2> pointersDown_, lastPosition_, frameDelta_;
+    std::set<std::string, std::less<>> held_, pressedThisFrame_, releasedThisFrame_;
+    std::vector<std::pair<std::string, bool>> queuedKeys_;
+    std::map<std::string, float, std::less<>> axes_;
+};
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/scene_builder.h"
+
+#include "platform/component_types.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+SceneBuilder::SceneBuilder(Engine& engine, std::string source) : engine_(engine), source_(std::move(source)) {}
+
+void SceneBuilder::error(const std::string& line) {
+    ++errors_;
+    log::error(line);
+}
+
+void SceneBuilder::buildAll(const json& objects, Transform* parent) {
+    if (!objects.is_array()) {
+        error(source_ + ": 'objects' should be a list");
+        return;
+    }
+    for (auto& o : objects) build(o, parent);
+}
+
+GameObject* SceneBuilder::build(const json& object, Transform* parent) {
+    if (!object.is_object()) {
+        error(source_ + ": an object entry should be a record { ... }");
+        return nullptr;
+    }
+    std::string name = object.value("name", std::string("Object"));
+    std::string where = source_ + ": object '" + name + "'";
+    if (object.contains("template")) return buildFromTemplate(object, parent, where);
+
+    auto& go = engine_.scene().createObject(name, parent);
+    built_.push_back(&go);
+    applyObjectSettings(go, object, where);
+    if (auto it = object.find("components"); it != object.end()) addComponents(go, *it, where);
+    if (auto it = object.find("children"); it != object.end()) {
+        if (it->is_array()) for (auto& child : *it) build(child, &go.transform());
+        else error(where + ": 'children' should be a list");
+    }
+    static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                  "components", "children", "keepOnLoad"};
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool isKnown = it.key()[0] == '#';
+        for (auto* k : known) isKnown = isKnown || it.key() == k;
+        if (!isKnown) error(where + ": unknown object setting '" + it.key() + "'");
+    }
+    return &go;
+}
+
+GameObject* SceneBuilder::buildFromTemplate(const json& object, Transform* parent, const std::string& where) {
+    if (!object["template"].is_string()) {
+        error(where + ": 'template' should be a resource path");
+        return nullptr;
+    }
+    std::string path = object["template"].get<std::string>();
+    if (templateDepth_ > 16) {
+        error(where + ": templates nest too deep at '" + path + "'");
+        return nullptr;
+    }
+    const json* data = engine_.resources().load(path);
+    if (!data) {
+        error(where + ": template '" + path + "' could not be loaded");
+        return nullptr;
+    }
+    ++templateDepth_;
+    std::string savedSource = source_;
+    source_ = "resource '" + path + "'";
+    GameObject* root = build(*data, parent);
+    source_ = savedSource;
+    --templateDepth_;
+    if (!root) return nullptr;
+    if (object.contains("name")) root->setName(object["name"].get<std::string>());
+    applyObjectSettings(*root, object, where);
+    if (auto it = object.find("overrides"); it != object.end()) applyOverrides(*root, *it, where);
+    if (auto it = object.find("children"); it != object.end() && it->is_array())
+        for (auto& child : *it) build(child, &root->transform());
+    return root;
+}
+
+void SceneBuilder::applyObjectSettings(GameObject& go, const json& object, const std::string& where) {
+    std::vector<PendingRef> none;
+    // The object's own settings are read like fields, for the same error lines.
+    JsonFieldReader reader(object, where, none);
+    std::string tag = go.tag();
+    int layer = go.layer();
+    bool active = go.activeSelf();
+    bool keep = false;
+    Vec3 position = go.transform().localPosition();
+    Vec3 rotation = object.contains("rotation") ? Vec3(0) : go.transform().localEulerAngles();
+    Vec3 scale = go.transform().localScale();
+    reader.field("tag", tag);
+    reader.field("layer", layer);
+    reader.field("active", active);
+    reader.field("keepOnLoad", keep);
+    reader.field("position", position);
+    reader.field("rotation", rotation);
+    reader.field("scale", scale);
+    errors_ += reader.errors();
+    go.setTag(tag);
+    go.setLayer(layer);
+    go.transform().setLocalPosition(position);
+    if (object.contains("rotation")) go.transform().setLocalEulerAngles(rotation);
+    go.transform().setLocalScale(scale);
+    if (keep) engine_.scene().keepOnLoad(go);
+    if (!active) go.setActive(false);
+}
+
+void SceneBuilder::addComponents(GameObject& go, const json& list, const std::string& where) {
+    if (!list.is_array()) {
+        error(where + ": 'components' should be a list");
+        return;
+    }
+    for (auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            error(where + ": a component entry needs a \"type\"");
+            continue;
+        }
+        std::string typeName = entry["type"].get<std::string>();
+        const ComponentType* type = engine_.types().byName(typeName);
+        if (!type) {
+            error(where + ": unknown component type '" + typeName + "'");
+            continue;
+        }
+        auto component = type->create();
+        JsonFieldReader reader(entry, where + ", " + typeName, refs_);
+        component->fields(reader);
+        bool enabled = true;
+        reader.field("enabled", enabled);
+        reader.reportUnknown({"type"});
+        errors_ += reader.errors();
+        if (!enabled) component->setEnabled(false);
+        go.attach(std::move(component));
+    }
+}
+
+void SceneBuilder::applyOverrides(GameObject& go, const json& overrides, const std::string& where) {
+    if (!overrides.is_object()) {
+        error(where + ": 'overrides' should be a record of component types");
+        return;
+    }
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const ComponentType* type = engine_.types().byName(it.key());
+        Component* target = nullptr;
+        for (auto& c : go.components())
+            if (c->type() == type) { target = c.get(); break; }
+        if (!target) {
+            error(where + ": override for '" + it.key() + "', which the template's root does not have");
+            continue;
+        }
+        JsonFieldReader reader(*it, where + ", " + it.key(), refs_);
+        target->fields(reader);
+        reader.reportUnknown();
+        errors_ += reader.errors();
+    }
+}
+
+GameObject* SceneBuilder::lookup(const std::string& path) const {
+    // Among this build's objects first: by path from one of its roots, then by name.
+    if (path.find('/') != std::string::npos) {
+        auto slash = path.find('/');
+        for (auto* go : built_) {
+            if (go->name() != path.substr(0, slash)) continue;
+            if (auto* t = go->transform().find(path.substr(slash + 1))) return &t->gameObject();
+        }
+    } else {
+        for (auto* go : built_)
+            if (go->name() == path) return go;
+    }
+    return engine_.scene().findIncludingInactive(path);
+}
+
+void SceneBuilder::resolveReferences() {
+    for (auto& ref : refs_) {
+        GameObject* target = lookup(ref.path);
+        if (!target) error(ref.where + ": no object named '" + ref.path + "'");
+        ref.assign(target);
+    }
+    refs_.clear();
+}
+
+}  // namespace platform

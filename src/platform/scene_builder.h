@@ -1,0 +1,52 @@
+#pragma once
+// Builds objects from scene or template data:
+//
+//   { "name": "Main UI System", "tag": "Untagged", "layer": 5, "active": true,
+//     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "MainMenuManager", "someField": 3 } ],
+//     "children": [ ... ] }
+//
+// An object may instead name a template: { "template": "Levels\\Levels 1", "name": ...,
+// "position": ..., "overrides": { "ComponentType": { fields } }, "children": [ ... ] }.
+// Object references in fields are names or "Parent/Child" paths, looked up first among
+// the objects of the same build, then in the whole scene.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/json_fields.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class Transform;
+
+class SceneBuilder {
+public:
+    SceneBuilder(Engine& engine, std::string source);
+
+    GameObject* build(const nlohmann::json& object, Transform* parent);
+    void buildAll(const nlohmann::json& objects, Transform* parent);
+    // Resolves the object references gathered so far; call once all objects are built.
+    void resolveReferences();
+    int errors() const { return errors_; }
+    const std::vector<GameObject*>& built() const { return built_; }
+
+private:
+    GameObject* buildFromTemplate(const nlohmann::json& object, Transform* parent, const std::string& where);
+    void applyObjectSettings(GameObject& go, const nlohmann::json& object, const std::string& where);
+    void addComponents(GameObject& go, const nlohmann::json& list, const std::string& where);
+    void applyOverrides(GameObject& go, const nlohmann::json& overrides, const std::string& where);
+    GameObject* lookup(const std::string& path) const;
+    void error(const std::string& line);
+
+    Engine& engine_;
+    std::string source_;
+    std::vector<PendingRef> refs_;
+    std::vector<GameObject*> built_;
+    int errors_ = 0;
+    int templateDepth_ = 0;
+};
+
+}  // namespace platform
