@@ -1,0 +1,43 @@
+#pragma once
+// Copies the store's write-ahead log back into the database file on a thread of its
+// own, so that no write made during a frame waits for a checkpoint.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/prefs/store_opening.h"
+
+namespace platform {
+
+class WalCheckpointer {
+public:
+    WalCheckpointer(std::string path, StoreSync sync);
+    ~WalCheckpointer();  // stops the thread and waits for it
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // Asks for a checkpoint soon; starts the thread on the first request. Cheap enough
+    // to call after every write.
+    void request();
+    void stop();
+    int checkpointsDone() const { return done_.load(); }
+
+private:
+    void run();
+    void checkpoint(sqlite3* db);
+
+    std::string path_;
+    StoreSync sync_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::atomic<bool> pending_{false};
+    std::atomic<int> done_{0};
+    bool reportedFailure_ = false;
+};
+
+}  // namespace platform
