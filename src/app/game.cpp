@@ -5,11 +5,13 @@
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "menu/menu_types.h"
+#include "record/record_types.h"
 
 namespace app {
 
 void registerGameTypes(platform::ComponentTypes& types) {
     platform::registerPlatformTypes(types);
+    record::registerRecordTypes(types);
     menu::registerMenuTypes(types);
 }
 

@@ -134,6 +134,13 @@ void ScriptRunner::addBuiltInCommands() {
             return "scene '" + a[1] + "' did not load within " + std::to_string(int(limit)) + " s; the scene is '" + e.scenes().current() + "'";
         return std::nullopt;
     });
+    addCommand("load-scene", [&e](const Args& a) -> Result {
+        if (auto bad = needArgs(a, 2, "load-scene NAME")) return bad;
+        e.scenes().loadSceneAsync(a[1]);
+        for (int i = 0; i < 10 && e.scenes().loading(); ++i) e.runFrames(1);
+        if (e.scenes().current() != a[1]) return "scene '" + a[1] + "' did not load";
+        return std::nullopt;
+    });
     auto widgetAction = [this, findObject, noObject](const char* usage, auto action) {
         return [this, findObject, noObject, usage, action](const Args& a) -> Result {
             if (auto bad = needArgs(a, 2, usage)) return bad;

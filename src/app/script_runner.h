@@ -7,6 +7,7 @@
 //   wait 2.5                      game seconds
 //   frames 10
 //   wait-scene "Main Menu" 10     run until that scene is loaded (at most 10 s)
+//   load-scene Splash             load a scene now (as the game would, asynchronously)
 //   press "Play Button"           click a widget by object name (down, up, click)
 //   down NAME / up NAME
 //   key Escape                    press and release a key

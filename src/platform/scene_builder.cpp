@@ -69,7 +69,12 @@ GameObject* SceneBuilder::buildFromTemplate(const json& object, Transform* paren
     ++templateDepth_;
     std::string savedSource = source_;
     source_ = "resource '" + path + "'";
+    size_t firstRef = refs_.size();
+    size_t firstObject = built_.size();
     GameObject* root = build(*data, parent);
+    // A template is self-contained: its references resolve now, by its own names,
+    // before the scene renames its root.
+    resolveFrom(firstRef, firstObject);
     source_ = savedSource;
     --templateDepth_;
     if (!root) return nullptr;
@@ -158,28 +163,36 @@ void SceneBuilder::applyOverrides(GameObject& go, const json& overrides, const s
     }
 }
 
-GameObject* SceneBuilder::lookup(const std::string& path) const {
-    // Among this build's objects first: by path from one of its roots, then by name.
-    if (path.find('/') != std::string::npos) {
+GameObject* SceneBuilder::lookup(const std::string& path, size_t firstObject) const {
+    // Among the objects built from `firstObject` on (a template's own), then the rest of
+    // this build, then the scene: by path from a named object, or by name.
+    auto search = [&](size_t from, size_t to) -> GameObject* {
         auto slash = path.find('/');
-        for (auto* go : built_) {
-            if (go->name() != path.substr(0, slash)) continue;
-            if (auto* t = go->transform().find(path.substr(slash + 1))) return &t->gameObject();
+        for (size_t i = from; i < to; ++i) {
+            auto* go = built_[i];
+            if (slash == std::string::npos) {
+                if (go->name() == path) return go;
+            } else if (go->name() == path.substr(0, slash)) {
+                if (auto* t = go->transform().find(path.substr(slash + 1))) return &t->gameObject();
+            }
         }
-    } else {
-        for (auto* go : built_)
-            if (go->name() == path) return go;
-    }
+        return nullptr;
+    };
+    if (auto* hit = search(firstObject, built_.size())) return hit;
+    if (auto* hit = search(0, firstObject)) return hit;
     return engine_.scene().findIncludingInactive(path);
 }
 
-void SceneBuilder::resolveReferences() {
-    for (auto& ref : refs_) {
-        GameObject* target = lookup(ref.path);
+void SceneBuilder::resolveReferences() { resolveFrom(0, 0); }
+
+void SceneBuilder::resolveFrom(size_t first, size_t firstObject) {
+    for (size_t i = first; i < refs_.size(); ++i) {
+        auto& ref = refs_[i];
+        GameObject* target = lookup(ref.path, firstObject);
         if (!target) error(ref.where + ": no object named '" + ref.path + "'");
         ref.assign(target);
     }
-    refs_.clear();
+    refs_.resize(first);
 }
 
 }  // namespace platform

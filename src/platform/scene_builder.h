@@ -38,7 +38,8 @@ private:
     void applyObjectSettings(GameObject& go, const nlohmann::json& object, const std::string& where);
     void addComponents(GameObject& go, const nlohmann::json& list, const std::string& where);
     void applyOverrides(GameObject& go, const nlohmann::json& overrides, const std::string& where);
-    GameObject* lookup(const std::string& path) const;
+    GameObject* lookup(const std::string& path, size_t firstObject) const;
+    void resolveFrom(size_t firstRef, size_t firstObject);
     void error(const std::string& line);
 
     Engine& engine_;

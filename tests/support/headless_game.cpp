@@ -38,6 +38,7 @@ void HeadlessGame::open() {
     app::GameOptions o;
     o.dataDir = options_.dataDir;
     o.seed = options_.seed;
+    if (!options_.assetsDir.empty()) o.assetsDir = options_.assetsDir;
     auto clock = std::make_unique<platform::FakeClock>(clockNow_);
     clock_ = clock.get();
     o.clock = std::move(clock);

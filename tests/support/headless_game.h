@@ -17,6 +17,7 @@ struct HeadlessOptions {
     uint64_t seed = 1;
     double clockStart = 1735689600;   // 2025-01-01 00:00:00 on the device clock
     std::string dataDir;              // reuse a directory (kept afterwards); empty: a fresh one
+    std::string assetsDir;            // the game's assets when empty
 };
 
 class HeadlessGame {

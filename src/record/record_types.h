@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/component_types.h"
+
+namespace record {
+
+void registerRecordTypes(platform::ComponentTypes& types);
+
+}  // namespace record
