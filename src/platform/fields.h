@@ -19,6 +19,7 @@
 namespace platform {
 
 class GameObject;
+struct OpArg;
 
 class FieldVisitor {
 public:
@@ -35,6 +36,8 @@ public:
     virtual void field(std::string_view name, std::vector<int>& value) = 0;
     virtual void field(std::string_view name, std::vector<float>& value) = 0;
     virtual void field(std::string_view name, std::vector<std::string>& value) = 0;
+    // A value of any simple kind (number, text, true/false), e.g. a button binding's argument.
+    virtual void field(std::string_view name, OpArg& value) = 0;
 
     // An enumeration stored by its names in data.
     template <class E>

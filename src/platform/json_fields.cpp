@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/component_types.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -116,6 +117,17 @@ void JsonFieldReader::field(std::string_view name, std::vector<std::string>& val
         if (j->is_array() && std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_string(); }))
             value = j->get<std::vector<std::string>>();
         else wrongType(name, "a list of texts");
+    }
+}
+
+void JsonFieldReader::field(std::string_view name, OpArg& value) {
+    if (auto* j = take(name)) {
+        if (j->is_boolean()) value = j->get<bool>();
+        else if (j->is_number_integer()) value = j->get<int>();
+        else if (j->is_number()) value = j->get<float>();
+        else if (j->is_string()) value = j->get<std::string>();
+        else if (j->is_null()) value = OpArg{};
+        else wrongType(name, "a number, a text or true/false");
     }
 }
 

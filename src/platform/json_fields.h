@@ -36,6 +36,7 @@ public:
     void field(std::string_view name, std::vector<int>& value) override;
     void field(std::string_view name, std::vector<float>& value) override;
     void field(std::string_view name, std::vector<std::string>& value) override;
+    void field(std::string_view name, OpArg& value) override;
 
 protected:
     void enumField(std::string_view name, int& value, const std::vector<std::pair<std::string, int>>& names) override;
