@@ -90,6 +90,10 @@ SqlitePrefs::SqlitePrefs(OpenedStore store, std::string path, const Options& opt
     // Checkpoints leave this connection: a commit only notes how long the log has grown.
     sqlite3_wal_autocheckpoint(store_.db.get(), 0);
     sqlite3_wal_hook(store_.db.get(), &SqlitePrefs::onWalCommit, this);
+    // An unbroken stream of writes keeps even a background checkpoint from catching up, so
+    // the log grows until the stream pauses; when it then starts over it shrinks back to this.
+    std::string limit = "PRAGMA journal_size_limit = " + std::to_string(int64_t(checkpointAfterPages_) * 4096);
+    sqlite::execute(store_.db.get(), limit.c_str());
 }
 
 SqlitePrefs::~SqlitePrefs() {

@@ -8,8 +8,8 @@ namespace platform {
 namespace {
 
 // A checkpoint that readers in another process keep from finishing is not retried
-// more often than this.
-constexpr auto kMinimumSpacing = std::chrono::milliseconds(20);
+// sooner than this.
+constexpr auto kRetrySpacing = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -54,24 +54,26 @@ void WalCheckpointer::run() {
         requested_ = false;
         lock.unlock();
         pending_.store(false);
-        checkpoint(db.get());
+        bool caughtUp = checkpoint(db.get());
         lock.lock();
-        wake_.wait_for(lock, kMinimumSpacing, [this] { return stopping_; });
+        if (!caughtUp) wake_.wait_for(lock, kRetrySpacing, [this] { return stopping_; });
     }
 }
 
-void WalCheckpointer::checkpoint(sqlite3* db) {
+bool WalCheckpointer::checkpoint(sqlite3* db) {
     int logFrames = 0;
     int copiedFrames = 0;
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
     if (rc == SQLITE_OK) {
         done_.fetch_add(1);
-        return;
+        // Writes made meanwhile ask again; frames held back by a reader need a pause first.
+        return copiedFrames >= logFrames;
     }
-    if (rc == SQLITE_BUSY) return;  // another checkpoint is running; the next request retries
-    if (!reportedFailure_)
+    if (rc != SQLITE_BUSY && !reportedFailure_) {  // busy: another checkpoint is running
         log::warning("prefs: background checkpoint of " + path_ + " failed: " + sqlite3_errmsg(db));
-    reportedFailure_ = true;
+        reportedFailure_ = true;
+    }
+    return false;
 }
 
 }  // namespace platform

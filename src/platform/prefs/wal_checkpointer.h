@@ -26,7 +26,8 @@ public:
 
 private:
     void run();
-    void checkpoint(sqlite3* db);
+    // Returns whether every frame of the log it saw is now in the database file.
+    bool checkpoint(sqlite3* db);
 
     std::string path_;
     StoreSync sync_;
