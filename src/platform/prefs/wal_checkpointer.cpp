@@ -1,6 +1,7 @@
 #include "platform/prefs/wal_checkpointer.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "platform/log.h"
 
@@ -22,7 +23,16 @@ void WalCheckpointer::request() {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     requested_ = true;
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!thread_.joinable()) {
+        // Called from inside an SQLite commit, so nothing may be thrown from here.
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error& error) {
+            log::warning(std::string("prefs: cannot start the checkpoint thread (") + error.what() +
+                         "); the write-ahead log will only shrink at exit");
+            return;  // pending_ stays set, so this is not retried on every write
+        }
+    }
     wake_.notify_one();
 }
 
