@@ -1,10 +1,12 @@
 #include "platform/platform_types.h"
 
+#include "platform/ui/ui_types.h"
+
 namespace platform {
 
 void registerPlatformTypes(ComponentTypes& types) {
     // Widget, sound and physics types register here as they are added.
-    (void)types;
+    ui::registerUiTypes(types);
 }
 
 }  // namespace platform
