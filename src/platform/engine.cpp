@@ -64,6 +64,7 @@ bool Engine::boot(const std::string& firstScene) { return scenes_.loadNow(firstS
 // 12. a pending scene load replaces the scene
 void Engine::frame(double realSeconds) {
     time_.frameCount += 1;
+    time_.inFrame = true;
     time_.unscaledDeltaTime = realSeconds;
     time_.realtimeSinceStartup += realSeconds;
     time_.deltaTime = std::min(realSeconds, time_.maximumDeltaTime) * time_.timeScale;
@@ -92,6 +93,7 @@ void Engine::frame(double realSeconds) {
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->afterFrame(realSeconds);
     scene_->runDestroyQueue();
     scenes_.runPending();
+    time_.inFrame = false;
 }
 
 void Engine::runFor(double gameSeconds) {

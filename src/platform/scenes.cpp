@@ -6,18 +6,24 @@
 
 namespace platform {
 
+// Frame numbers: a request made during frame N (or between frames N and N+1, which
+// counts as the coming frame N+1) is ready after that frame, or after the next one.
 void SceneManager::loadSceneAsync(const std::string& name) {
     if (pending_) log::warning("scene load of '" + pending_->name + "' replaced by '" + name + "'");
-    pending_ = Pending{name, engine_.time().frameCount};
+    pending_ = Pending{name, requestFrame() + 1};
 }
 
 void SceneManager::loadScene(const std::string& name) {
     if (pending_) log::warning("scene load of '" + pending_->name + "' replaced by '" + name + "'");
-    pending_ = Pending{name, engine_.time().frameCount - 1};
+    pending_ = Pending{name, requestFrame()};
+}
+
+int64_t SceneManager::requestFrame() const {
+    return engine_.time().inFrame ? engine_.time().frameCount : engine_.time().frameCount + 1;
 }
 
 void SceneManager::runPending() {
-    if (!pending_ || engine_.time().frameCount <= pending_->readyAfterFrame) return;
+    if (!pending_ || engine_.time().frameCount < pending_->readyAfterFrame) return;
     std::string name = pending_->name;
     pending_.reset();
     loadNow(name);

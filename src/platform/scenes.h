@@ -38,8 +38,9 @@ public:
 private:
     struct Pending {
         std::string name;
-        int64_t readyAfterFrame;
+        int64_t readyAfterFrame;  // replaced at the end of this frame
     };
+    int64_t requestFrame() const;
     Engine& engine_;
     std::string current_;
     std::optional<Pending> pending_;

@@ -16,6 +16,7 @@ struct Time {
     double maximumDeltaTime = 0.1; // at most this much game time is simulated per frame
     int64_t frameCount = 0;
     bool inFixedStep = false;
+    bool inFrame = false;  // a frame of the main loop is running
 
     double timeSinceSceneLoad() const { return time - sceneStartTime; }
     // Inside a fixed step, deltaTime reads as the fixed step, as components expect.

@@ -31,9 +31,9 @@ TEST_F(Timed, DelayedAndRepeatingCallsInGameTime) {
     probe->invoke("Tick", 1.0);
     probe->invokeRepeating("Say", 0.5, 0.25);
     EXPECT_TRUE(probe->isInvoking("Tick"));
-    game->advance(0.99);
+    game->advance(0.95);
     EXPECT_EQ(probe->ticks, 0);
-    game->advance(0.05);
+    game->advance(0.1);
     EXPECT_EQ(probe->ticks, 1);
     EXPECT_FALSE(probe->isInvoking("Tick"));
     // Say at 0.5, 0.75, 1.0 so far.

@@ -60,8 +60,7 @@ struct Run {
 };
 
 Run runGridline(const std::string& arguments) {
-    const char* bin = std::getenv("GRIDLINE_BIN");
-    std::string command = std::string(bin ? bin : "gridline") + " " + arguments + " 2>&1";
+    std::string command = std::string(GRIDLINE_BIN) + " " + arguments + " 2>&1";
     Run run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -76,10 +75,7 @@ class Executable : public ::testing::Test {
 protected:
     void SetUp() override { dir = testing_support::makeTempDir("gridline-cli"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string scriptsDir() {
-        const char* d = std::getenv("GRIDLINE_TEST_SCRIPTS");
-        return d ? d : "tests/scripts";
-    }
+    std::string scriptsDir() { return GRIDLINE_TEST_SCRIPTS; }
     std::string dir;
 };
 
