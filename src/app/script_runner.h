@@ -13,7 +13,7 @@
 //   key Escape                    press and release a key
 //   tilt -0.5                     the "Horizontal" axis
 //   drag 120 0                    a finger dragged across the screen
-//   clock +3600                   the device clock moves on
+//   clock +3600                   the device clock moves on (in scripts it moves only so)
 //   set-pref "Demo" 1
 //   expect-scene Gameplay
 //   expect-text NAME TEXT
