@@ -12,7 +12,9 @@ class RigidBody;
 // Six degrees of freedom between two bodies (or a body and the world), each axis of the
 // joint frame limited and sprung on its own. Per axis: lower == upper locks it,
 // lower > upper frees it, otherwise it moves between the limits and the spring pulls it
-// back to where it was when the joint was made.
+// back to where it was when the joint was made. A spring too stiff for the step and the
+// mass it moves (natural frequency above 0.25 / step, 25 rad/s at 100 Hz) is softened to
+// that limit so it cannot blow up.
 struct SpringJointDesc {
     RigidBody* bodyA = nullptr;                     // required
     RigidBody* bodyB = nullptr;                     // nullptr: fixed to the world

@@ -1,0 +1,143 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/tyre_model.h"
+
+namespace platform::physics {
+namespace {
+
+constexpr float kDt = 0.01f;
+constexpr float kLoad = 3000.0f;
+
+TyreParams tyre() {
+    TyreParams p;
+    p.radius = 0.33f;
+    p.inertia = 0.5f * 20.0f * p.radius * p.radius;
+    p.sprungMass = 300.0f;
+    return p;
+}
+
+TyreInput rolling(float forward, float sideways = 0.0f, float load = kLoad) {
+    TyreInput in;
+    in.forwardVelocity = forward;
+    in.sidewaysVelocity = sideways;
+    in.load = load;
+    in.dt = kDt;
+    return in;
+}
+
+TEST(TyreModel, HardBrakeLocksTheWheelWithoutOscillating) {
+    const TyreParams p = tyre();
+    TyreInput in = rolling(20.0f);
+    in.brakeTorque = 5000.0f;  // far more than the tyre can put back
+    TyreState state{20.0f / p.radius, {}};
+    float previous = state.spin;
+    for (int i = 0; i < 200; ++i) {
+        const TyreOutput out = stepTyre(p, in, state);
+        EXPECT_GE(state.spin, 0.0f);
+        EXPECT_LE(state.spin, previous);
+        previous = state.spin;
+        if (i > 0) {
+            EXPECT_EQ(state.spin, 0.0f);
+            EXPECT_FLOAT_EQ(out.forwardSlip, -1.0f);
+            // Sliding past the asymptote slip: the asymptote value times the load, backwards.
+            EXPECT_NEAR(out.force.x, -p.forward.asymptoteValue * kLoad, 1.0f);
+        }
+    }
+}
+
+TEST(TyreModel, BrakeWeakerThanTheTyreSlowsButDoesNotLock) {
+    const TyreParams p = tyre();
+    TyreInput in = rolling(20.0f);
+    in.brakeTorque = 300.0f;  // the tyre's grip times the radius is about 1000 N*m
+    TyreState state{20.0f / p.radius, {}};
+    TyreOutput out;
+    for (int i = 0; i < 100; ++i) out = stepTyre(p, in, state);
+    EXPECT_GT(state.spin, 0.9f * 20.0f / p.radius);
+    EXPECT_LT(out.forwardSlip, 0.0f);
+    // Steady: the tyre passes the brake and bearing torque on to the road.
+    EXPECT_NEAR(-out.force.x * p.radius, in.brakeTorque + p.dampingRate * state.spin, 1.0f);
+}
+
+TEST(TyreModel, FreeWheelRollsWithTheGround) {
+    const TyreParams p = tyre();
+    for (float speed : {0.5f, 5.0f, 40.0f, -10.0f}) {
+        SCOPED_TRACE(speed);
+        TyreState state;
+        TyreOutput out;
+        for (int i = 0; i < 300; ++i) out = stepTyre(p, rolling(speed), state);
+        EXPECT_NEAR(state.spin * p.radius, speed, 0.01f * std::abs(speed) + 0.01f);
+        EXPECT_NEAR(out.force.x * p.radius, -p.dampingRate * state.spin, 0.5f);
+    }
+}
+
+TEST(TyreModel, SignsOfSlipAndForce) {
+    const TyreParams p = tyre();
+    struct Case {
+        const char* what;
+        float spinTimesRadius, forward, sideways;
+        int slipSign, forceSign;    // forward
+        int sideSlipSign, sideForceSign;
+    };
+    for (const Case c : {Case{"wheelspin", 15.0f, 10.0f, 0.0f, 1, 1, 0, 0},
+                         Case{"braking", 8.0f, 10.0f, 0.0f, -1, -1, 0, 0},
+                         Case{"reversing wheelspin", -15.0f, -10.0f, 0.0f, -1, -1, 0, 0},
+                         Case{"sliding right", 10.0f, 10.0f, 1.0f, 0, 0, 1, -1},
+                         Case{"sliding left", 10.0f, 10.0f, -1.0f, 0, 0, -1, 1}}) {
+        SCOPED_TRACE(c.what);
+        TyreState state{c.spinTimesRadius / p.radius, {}};
+        TyreInput in = rolling(c.forward, c.sideways);
+        in.dt = 1e-4f;  // one short step: the spin barely moves
+        const TyreOutput out = stepTyre(p, in, state);
+        // Bearing drag alone makes a small force; a sign counts from 1 % of the load.
+        const auto sign = [](float v, float small) { return std::abs(v) < small ? 0 : (v > 0.0f ? 1 : -1); };
+        EXPECT_EQ(sign(out.forwardSlip, 1e-3f), c.slipSign);
+        EXPECT_EQ(sign(out.force.x, 0.01f * kLoad), c.forceSign);
+        EXPECT_EQ(sign(out.sidewaysSlip, 1e-3f), c.sideSlipSign);
+        EXPECT_EQ(sign(out.force.y, 0.01f * kLoad), c.sideForceSign);
+    }
+}
+
+TEST(TyreModel, ForceStaysInsideTheFrictionEllipse) {
+    TyreParams p = tyre();
+    p.sideways.stiffness = 1.3f;
+    const float peakX = p.forward.peak(), peakY = p.sideways.peak();
+    float worst = 0.0f;
+    for (float forward : {0.0f, 0.4f, 2.0f, 8.0f, 30.0f})
+        for (float sideways : {-6.0f, -0.5f, 0.0f, 0.3f, 4.0f})
+            for (float motor : {-3000.0f, 0.0f, 800.0f, 3000.0f})
+                for (float brake : {0.0f, 400.0f, 5000.0f}) {
+                    TyreState state{forward / p.radius, {}};
+                    TyreInput in = rolling(forward, sideways);
+                    in.motorTorque = motor;
+                    in.brakeTorque = brake;
+                    for (int i = 0; i < 20; ++i) {
+                        const TyreOutput out = stepTyre(p, in, state);
+                        const float x = out.force.x / (peakX * kLoad), y = out.force.y / (peakY * kLoad);
+                        worst = std::max(worst, x * x + y * y);
+                    }
+                }
+    EXPECT_LE(worst, 1.0f + 1e-4f);
+    EXPECT_GT(worst, 0.95f);  // and the grid does reach the limit
+}
+
+TEST(TyreModel, InTheAirOnlyTheTorquesTurnTheWheel) {
+    const TyreParams p = tyre();
+    TyreInput in = rolling(0.0f, 0.0f, 0.0f);
+    in.motorTorque = 100.0f;
+    TyreState state;
+    const TyreOutput out = stepTyre(p, in, state);
+    EXPECT_EQ(out.force, glm::vec2(0.0f));
+    EXPECT_NEAR(state.spin, 100.0f * kDt / (p.inertia + p.dampingRate * kDt), 1e-4f);
+
+    // A brake stops a spinning wheel at zero, it never turns it backwards.
+    in.motorTorque = 0.0f;
+    in.brakeTorque = 1e5f;
+    state.spin = 50.0f;
+    stepTyre(p, in, state);
+    EXPECT_EQ(state.spin, 0.0f);
+}
+
+}  // namespace
+}  // namespace platform::physics
