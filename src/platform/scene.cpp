@@ -161,41 +161,22 @@ void Scene::runPendingStarts() {
     }
 }
 
-void Scene::runFixedUpdate() {
+void Scene::runStep(const char* stepName, void (Component::*step)()) {
+    // Objects and components added during the pass wait for the next one.
     size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         auto& o = *objects_[i];
         if (!o.activeInHierarchy()) continue;
         for (size_t k = 0; k < o.components_.size(); ++k) {
             auto& c = *o.components_[k];
-            if (c.enabled_ && c.started_) guarded(c, "fixed step", [&] { c.fixedUpdate(); });
+            if (c.enabled_ && c.started_) guarded(c, stepName, [&] { (c.*step)(); });
         }
     }
 }
 
-void Scene::runUpdate() {
-    size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto& o = *objects_[i];
-        if (!o.activeInHierarchy()) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            auto& c = *o.components_[k];
-            if (c.enabled_ && c.started_) guarded(c, "update", [&] { c.update(); });
-        }
-    }
-}
-
-void Scene::runLateUpdate() {
-    size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto& o = *objects_[i];
-        if (!o.activeInHierarchy()) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            auto& c = *o.components_[k];
-            if (c.enabled_ && c.started_) guarded(c, "late step", [&] { c.lateUpdate(); });
-        }
-    }
-}
+void Scene::runFixedUpdate() { runStep("fixed step", &Component::fixedUpdate); }
+void Scene::runUpdate() { runStep("update", &Component::update); }
+void Scene::runLateUpdate() { runStep("late step", &Component::lateUpdate); }
 
 void Scene::runDestroyQueue() {
     if (destroyQueue_.empty()) return;

@@ -80,6 +80,7 @@ public:
     void componentDeactivated(Component& component);
 
 private:
+    void runStep(const char* stepName, void (Component::*step)());
     void destroyNow(GameObject& object);
     void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
     GameObject* findByPath(std::string_view path, bool includeInactive) const;
