@@ -167,5 +167,19 @@ TEST(ContactEvents, LayersThatDoNotCollidePassThrough) {
     EXPECT_NEAR(falling.position().y, 0.5f, 0.02f);
 }
 
+TEST(ContactEvents, MovingAColliderToAnotherLayerTakesEffectAtOnce) {
+    World world;
+    constexpr int kGhostLayer = 5;
+    world.setLayersCollide(0, kGhostLayer, false);
+    Tag groundTag{"ground"};
+    Collider& ground = staticBox(world, {0, -0.5f, 0}, {10.0f, 0.5f, 10.0f}, false, &groundTag);
+    RigidBody& resting = ball(world, {0, 0.5f, 0}, nullptr);
+    for (int i = 0; i < 50; ++i) world.step(kDt);
+    ASSERT_NEAR(resting.position().y, 0.5f, 0.02f);
+    ground.setLayer(kGhostLayer);
+    for (int i = 0; i < 50; ++i) world.step(kDt);
+    EXPECT_LT(resting.position().y, -0.5f);
+}
+
 }  // namespace
 }  // namespace platform::physics

@@ -145,6 +145,33 @@ TEST(RigidBody, SleepsAtRestOnlyWhenAllowedAndWakesOnForce) {
     EXPECT_GT(sleepy.linearVelocity().y, 1.0f);
 }
 
+TEST(RigidBody, BodyWithoutCollidersFallsThroughEverything) {
+    // A swaying chassis whose colliders were moved onto the car: mass, no shape.
+    World world;
+    addGroundBox(world);
+    BodyDesc desc;
+    desc.mass = 60.0f;
+    desc.position = {0.0f, 1.0f, 0.0f};
+    RigidBody& body = world.createBody(desc);
+    EXPECT_NEAR(body.inertiaTensor().x, 10.0f, 1e-4f);  // a 1 m cube's, for want of a shape
+    for (int i = 0; i < 100; ++i) world.step(kDt);
+    EXPECT_LT(body.position().y, -3.0f);
+    EXPECT_TRUE(world.contactEvents().empty());
+}
+
+TEST(RigidBody, KinematicAndBackKeepsItsMass) {
+    World world;
+    world.setGravity(glm::vec3(0.0f));
+    RigidBody& body = boxBody(world, {0, 0, 0}, 4.0f);
+    body.setKinematic(true);
+    body.addImpulse({8.0f, 0.0f, 0.0f});        // ignored while kinematic
+    world.step(kDt);
+    EXPECT_EQ(body.linearVelocity(), glm::vec3(0.0f));
+    body.setKinematic(false);
+    body.addImpulse({8.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(body.linearVelocity().x, 2.0f);
+}
+
 TEST(RigidBody, SetPositionTeleports) {
     World world;
     world.setGravity(glm::vec3(0.0f));
