@@ -39,11 +39,11 @@ void wheelColliderCars(benchmark::State& state, GroundProbe probe) {
     const int count = static_cast<int>(state.range(0));
     World world;
     addFlatGround(world, 400.0f, 40);
-    TestCarSpec spec;
-    spec.probe = probe;
+    TestCarSetup setup;
+    setup.probe = probe;
     std::vector<TestCar> cars;
     for (int i = 0; i < count; ++i)
-        cars.push_back(makeTestCar(world, gridPosition(i, count, spec.restHeight()), glm::quat(1, 0, 0, 0), spec));
+        cars.push_back(makeTestCar(world, gridPosition(i, count, setup.restHeight()), glm::quat(1, 0, 0, 0), setup));
     const auto drive = [&] {
         for (TestCar& car : cars) {
             car.steer(kSteer);
@@ -100,27 +100,27 @@ void BM_BulletRaycastVehicle(benchmark::State& state) {
     btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &groundShape));
     bullet.world.addRigidBody(&ground);
 
-    const TestCarSpec spec;
+    const TestCarSetup setup;
     btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = spec.suspension.spring / spec.mass;
-    tuning.m_suspensionCompression = spec.suspension.damper / spec.mass;
-    tuning.m_suspensionDamping = spec.suspension.damper / spec.mass;
-    tuning.m_maxSuspensionTravelCm = spec.travel * 100.0f;
+    tuning.m_suspensionStiffness = setup.suspension.spring / setup.mass;
+    tuning.m_suspensionCompression = setup.suspension.damper / setup.mass;
+    tuning.m_suspensionDamping = setup.suspension.damper / setup.mass;
+    tuning.m_maxSuspensionTravelCm = setup.travel * 100.0f;
     tuning.m_frictionSlip = 1.0f;
     tuning.m_maxSuspensionForce = 1e5f;
 
     std::vector<BulletCar> cars(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         BulletCar& car = cars[static_cast<std::size_t>(i)];
-        car.box = std::make_unique<btBoxShape>(btVector3(spec.chassisHalfExtents.x, spec.chassisHalfExtents.y, spec.chassisHalfExtents.z));
+        car.box = std::make_unique<btBoxShape>(btVector3(setup.chassisHalfExtents.x, setup.chassisHalfExtents.y, setup.chassisHalfExtents.z));
         car.shape = std::make_unique<btCompoundShape>();
-        const glm::vec3 com = spec.centerOfMass;
+        const glm::vec3 com = setup.centerOfMass;
         car.shape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(-com.x, -com.y, -com.z)),
                                  car.box.get());
         btVector3 inertia;
-        car.box->calculateLocalInertia(spec.mass, inertia);
-        const glm::vec3 p = gridPosition(i, count, spec.restHeight());
-        btRigidBody::btRigidBodyConstructionInfo info(spec.mass, nullptr, car.shape.get(), inertia);
+        car.box->calculateLocalInertia(setup.mass, inertia);
+        const glm::vec3 p = gridPosition(i, count, setup.restHeight());
+        btRigidBody::btRigidBodyConstructionInfo info(setup.mass, nullptr, car.shape.get(), inertia);
         info.m_startWorldTransform.setOrigin(btVector3(p.x + com.x, p.y + com.y, p.z + com.z));
         car.body = std::make_unique<btRigidBody>(info);
         car.body->setActivationState(DISABLE_DEACTIVATION);
@@ -129,20 +129,20 @@ void BM_BulletRaycastVehicle(benchmark::State& state) {
         car.raycaster = std::make_unique<btDefaultVehicleRaycaster>(&bullet.world);
         car.vehicle = std::make_unique<btRaycastVehicle>(tuning, car.body.get(), car.raycaster.get());
         car.vehicle->setCoordinateSystem(0, 1, 2);
-        const float rest = spec.travel * (1.0f - spec.suspension.targetPosition);
+        const float rest = setup.travel * (1.0f - setup.suspension.targetPosition);
         for (int w = 0; w < 4; ++w) {
-            const float x = (w % 2 == 0 ? 1.0f : -1.0f) * spec.halfTrack;
-            const float z = (w < 2 ? 1.0f : -1.0f) * spec.halfWheelbase;
+            const float x = (w % 2 == 0 ? 1.0f : -1.0f) * setup.halfTrack;
+            const float z = (w < 2 ? 1.0f : -1.0f) * setup.halfWheelbase;
             // Connection points are relative to the centre of mass.
-            car.vehicle->addWheel(btVector3(x - com.x, spec.wheelTop - com.y, z - com.z), btVector3(0, -1, 0),
-                                  btVector3(-1, 0, 0), rest + spec.travel * 0.5f, spec.radius, tuning, w < 2);
+            car.vehicle->addWheel(btVector3(x - com.x, setup.wheelTop - com.y, z - com.z), btVector3(0, -1, 0),
+                                  btVector3(-1, 0, 0), rest + setup.travel * 0.5f, setup.radius, tuning, w < 2);
         }
         bullet.world.addAction(car.vehicle.get());
     }
     const auto drive = [&] {
         for (BulletCar& car : cars) {
             const float speed = car.vehicle->getCurrentSpeedKmHour() / 3.6f;
-            const float force = std::clamp((kCruise - speed) * 500.0f, 0.0f, 800.0f) / spec.radius;
+            const float force = std::clamp((kCruise - speed) * 500.0f, 0.0f, 800.0f) / setup.radius;
             for (int w = 0; w < 2; ++w) car.vehicle->setSteeringValue(glm::radians(kSteer), w);
             for (int w = 2; w < 4; ++w) car.vehicle->applyEngineForce(force, w);
         }

@@ -14,8 +14,8 @@ namespace {
 TEST(CarHandling, SettlesAtRestWithoutJitter) {
     World world;
     addFlatGround(world);
-    TestCarSpec spec;
-    TestCar car = makeTestCar(world, {0, spec.restHeight() + 0.05f, 0}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    TestCar car = makeTestCar(world, {0, setup.restHeight() + 0.05f, 0}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 2.0f);
 
     // From here on nothing may move: sample every step for a further second.
@@ -31,15 +31,15 @@ TEST(CarHandling, SettlesAtRestWithoutJitter) {
     EXPECT_LT(worstWheelSpin, 1e-2f);
     // The spring preload puts the suspension at its target: half of 0.25 m of travel.
     for (const WheelCollider* w : car.wheels) EXPECT_NEAR(w->suspensionCompression(), 0.125f, 0.005f);
-    EXPECT_NEAR(car.body->position().y, spec.restHeight(), 0.005f);
+    EXPECT_NEAR(car.body->position().y, setup.restHeight(), 0.005f);
 }
 
 TEST(CarHandling, ParkedWithBrakesOnTenPercentSlopeDoesNotCreep) {
     World world;
     addSlope(world, 0.10f);
-    TestCarSpec spec;
+    TestCarSetup setup;
     const glm::quat onSlope = slopeRotation(0.10f);
-    TestCar car = makeTestCar(world, onSlope * glm::vec3(0, spec.restHeight(), 0), onSlope, spec);
+    TestCar car = makeTestCar(world, onSlope * glm::vec3(0, setup.restHeight(), 0), onSlope, setup);
     car.brake(1500.0f);
     settle(world, 1.0f);
 
@@ -59,9 +59,9 @@ TEST(CarHandling, ParkedWithBrakesOnTenPercentSlopeDoesNotCreep) {
 float lockedBrakingDistance(float grip) {
     World world;
     addFlatGround(world, 300.0f, 30);
-    TestCarSpec spec;
-    spec.grip = grip;
-    TestCar car = makeTestCar(world, {0, spec.restHeight(), -250.0f}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    setup.grip = grip;
+    TestCar car = makeTestCar(world, {0, setup.restHeight(), -250.0f}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 1.0f);
     const float v0 = 100.0f / 3.6f;
     for (int i = 0; i < 50; ++i) {  // roll at speed until the wheels turn with the road
@@ -102,9 +102,9 @@ TEST(CarHandling, DoublingGripRoughlyHalvesBrakingDistance) {
 float steadyCorneringLimit(float speed, float grip) {
     World world;
     addFlatGround(world, 1000.0f, 50);
-    TestCarSpec spec;
-    spec.grip = grip;
-    TestCar car = makeTestCar(world, {0, spec.restHeight(), 0}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    setup.grip = grip;
+    TestCar car = makeTestCar(world, {0, setup.restHeight(), 0}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 1.0f);
     car.body->setLinearVelocity(car.forward() * speed);
     for (int i = 0; i < 100; ++i) world.step(kStep);
@@ -166,8 +166,8 @@ TEST(CarHandling, ThreeHundredKmhOverTriangleMeshNeverFallsThrough) {
     road.shape = strip;
     world.addCollider(road);
 
-    TestCarSpec spec;
-    TestCar car = makeTestCar(world, {0, spec.restHeight(), -90.0f}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    TestCar car = makeTestCar(world, {0, setup.restHeight(), -90.0f}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 0.5f);
     const float topSpeed = 300.0f / 3.6f;
     for (int i = 0; i < 100; ++i) {  // launched at speed: the wheels spin up with the road
@@ -187,8 +187,8 @@ TEST(CarHandling, ThreeHundredKmhOverTriangleMeshNeverFallsThrough) {
     EXPECT_GT(car.body->position().z, 990.0f);
     EXPECT_GT(car.forwardSpeed(), 0.95f * topSpeed);
     EXPECT_EQ(airborneWheelSteps, 0);
-    EXPECT_GT(lowest, spec.restHeight() - 0.05f);
-    EXPECT_LT(highest, spec.restHeight() + 0.05f);
+    EXPECT_GT(lowest, setup.restHeight() - 0.05f);
+    EXPECT_LT(highest, setup.restHeight() + 0.05f);
 }
 
 struct Sample {
@@ -205,8 +205,8 @@ std::vector<Sample> scriptedRun() {
     ramp.position = {3.0f, 0.0f, 30.0f};
     ramp.rotation = glm::angleAxis(0.2f, glm::vec3(1, 0, 0));
     world.addCollider(ramp);
-    TestCarSpec spec;
-    TestCar car = makeTestCar(world, {0, spec.restHeight() + 0.1f, 0}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    TestCar car = makeTestCar(world, {0, setup.restHeight() + 0.1f, 0}, glm::quat(1, 0, 0, 0), setup);
     std::vector<Sample> samples;
     for (int i = 0; i < 600; ++i) {
         car.drive(i < 300 ? 1200.0f : 0.0f);

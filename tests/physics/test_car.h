@@ -18,7 +18,7 @@ using namespace platform::physics;
 inline constexpr float kStep = 0.01f;       // the game's fixed step, 100 Hz
 inline constexpr float kGravity = 9.81f;
 
-struct TestCarSpec {
+struct TestCarSetup {
     float mass = 1200.0f;
     glm::vec3 chassisHalfExtents{0.9f, 0.3f, 2.2f};
     glm::vec3 centerOfMass{0.0f, -0.2f, 0.0f};
@@ -58,9 +58,9 @@ struct TestCar {
 };
 
 inline TestCar makeTestCar(World& world, glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0),
-                           const TestCarSpec& spec = {}) {
+                           const TestCarSetup& setup = {}) {
     BodyDesc bd;
-    bd.mass = spec.mass;
+    bd.mass = setup.mass;
     bd.position = position;
     bd.rotation = rotation;
     bd.angularDamping = 0.0f;
@@ -69,25 +69,25 @@ inline TestCar makeTestCar(World& world, glm::vec3 position, glm::quat rotation 
     TestCar car;
     car.body = &world.createBody(bd);
     ColliderDesc chassis;
-    chassis.shape = BoxShape{spec.chassisHalfExtents};
+    chassis.shape = BoxShape{setup.chassisHalfExtents};
     world.addCollider(chassis, car.body);
-    car.body->setCenterOfMass(spec.centerOfMass);
+    car.body->setCenterOfMass(setup.centerOfMass);
 
-    const std::array<glm::vec3, 4> corners{glm::vec3(spec.halfTrack, spec.wheelTop, spec.halfWheelbase),
-                                           glm::vec3(-spec.halfTrack, spec.wheelTop, spec.halfWheelbase),
-                                           glm::vec3(spec.halfTrack, spec.wheelTop, -spec.halfWheelbase),
-                                           glm::vec3(-spec.halfTrack, spec.wheelTop, -spec.halfWheelbase)};
+    const std::array<glm::vec3, 4> corners{glm::vec3(setup.halfTrack, setup.wheelTop, setup.halfWheelbase),
+                                           glm::vec3(-setup.halfTrack, setup.wheelTop, setup.halfWheelbase),
+                                           glm::vec3(setup.halfTrack, setup.wheelTop, -setup.halfWheelbase),
+                                           glm::vec3(-setup.halfTrack, setup.wheelTop, -setup.halfWheelbase)};
     for (std::size_t i = 0; i < 4; ++i) {
         WheelDesc wd;
         wd.localPosition = corners[i];
-        wd.radius = spec.radius;
-        wd.suspensionDistance = spec.travel;
-        wd.suspension = spec.suspension;
-        wd.forwardFriction = spec.forward;
-        wd.sidewaysFriction = spec.sideways;
-        wd.forwardFriction.stiffness *= spec.grip;
-        wd.sidewaysFriction.stiffness *= spec.grip;
-        wd.probe = spec.probe;
+        wd.radius = setup.radius;
+        wd.suspensionDistance = setup.travel;
+        wd.suspension = setup.suspension;
+        wd.forwardFriction = setup.forward;
+        wd.sidewaysFriction = setup.sideways;
+        wd.forwardFriction.stiffness *= setup.grip;
+        wd.sidewaysFriction.stiffness *= setup.grip;
+        wd.probe = setup.probe;
         car.wheels[i] = &world.addWheel(*car.body, wd);
     }
     return car;

@@ -27,15 +27,15 @@ TEST(WheelCollider, AirborneWhenOutOfReachOrMaskedOut) {
         LayerMask mask;
         bool grounded;
     };
-    TestCarSpec spec;
-    for (const Case c : {Case{"on the ground", spec.restHeight(), kAllLayers, true},
-                         Case{"a metre up", spec.restHeight() + 1.0f, kAllLayers, false},
-                         Case{"ground layer masked out", spec.restHeight(), ~layerBit(0), false}}) {
+    TestCarSetup setup;
+    for (const Case c : {Case{"on the ground", setup.restHeight(), kAllLayers, true},
+                         Case{"a metre up", setup.restHeight() + 1.0f, kAllLayers, false},
+                         Case{"ground layer masked out", setup.restHeight(), ~layerBit(0), false}}) {
         SCOPED_TRACE(c.what);
         World world;
         world.setGravity(glm::vec3(0.0f));
         addFlatGround(world);
-        TestCar car = makeTestCar(world, {0, c.height, 0}, glm::quat(1, 0, 0, 0), spec);
+        TestCar car = makeTestCar(world, {0, c.height, 0}, glm::quat(1, 0, 0, 0), setup);
         for (WheelCollider* w : car.wheels) w->setGroundMask(c.mask);
         world.step(kStep);
         for (const WheelCollider* w : car.wheels) {
@@ -47,7 +47,7 @@ TEST(WheelCollider, AirborneWhenOutOfReachOrMaskedOut) {
             glm::vec3 centre;
             glm::quat rotation;
             w->getWorldPose(centre, rotation);
-            EXPECT_NEAR(centre.y, c.height + spec.wheelTop - spec.travel, 1e-4f);  // hanging fully out
+            EXPECT_NEAR(centre.y, c.height + setup.wheelTop - setup.travel, 1e-4f);  // hanging fully out
         }
     }
 }
@@ -55,15 +55,15 @@ TEST(WheelCollider, AirborneWhenOutOfReachOrMaskedOut) {
 TEST(WheelCollider, RollingWheelReportsRpmDirectionsAndLoad) {
     World world;
     addFlatGround(world);
-    TestCarSpec spec;
-    TestCar car = makeTestCar(world, {0, spec.restHeight(), -100.0f}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    TestCar car = makeTestCar(world, {0, setup.restHeight(), -100.0f}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 1.0f);
     rollAt(world, car, 10.0f);
     settle(world, 2.0f);  // coast until the launch has stopped rocking the body
 
     float totalLoad = 0.0f;
     for (const WheelCollider* w : car.wheels) {
-        EXPECT_NEAR(w->rpm(), car.forwardSpeed() / (2.0f * kPi * spec.radius) * 60.0f, 0.01f * w->rpm());
+        EXPECT_NEAR(w->rpm(), car.forwardSpeed() / (2.0f * kPi * setup.radius) * 60.0f, 0.01f * w->rpm());
         WheelHit hit;
         ASSERT_TRUE(w->getGroundHit(hit));
         EXPECT_NEAR(glm::dot(hit.forwardDir, kCarForward), 1.0f, 1e-4f);
@@ -74,14 +74,14 @@ TEST(WheelCollider, RollingWheelReportsRpmDirectionsAndLoad) {
         EXPECT_NEAR(std::abs(hit.sidewaysSlip), 0.0f, 0.01f);
         totalLoad += hit.force;
     }
-    EXPECT_NEAR(totalLoad, spec.mass * kGravity, 0.02f * spec.mass * kGravity);
+    EXPECT_NEAR(totalLoad, setup.mass * kGravity, 0.02f * setup.mass * kGravity);
 }
 
 TEST(WheelCollider, PositiveSteerTurnsRightAndThePoseFollows) {
     World world;
     addFlatGround(world);
-    TestCarSpec spec;
-    TestCar car = makeTestCar(world, {0, spec.restHeight(), -100.0f}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    TestCar car = makeTestCar(world, {0, setup.restHeight(), -100.0f}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 1.0f);
     rollAt(world, car, 5.0f);
     car.steer(20.0f);
@@ -116,14 +116,14 @@ TEST(WheelCollider, PositiveSteerTurnsRightAndThePoseFollows) {
 TEST(WheelCollider, SprungMassFollowsTheCentreOfMassAndLevelsTheCar) {
     World world;
     addFlatGround(world);
-    TestCarSpec spec;
-    spec.centerOfMass = {0.0f, -0.2f, 0.3f};  // nose heavy
-    TestCar car = makeTestCar(world, {0, spec.restHeight(), 0}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    setup.centerOfMass = {0.0f, -0.2f, 0.3f};  // nose heavy
+    TestCar car = makeTestCar(world, {0, setup.restHeight(), 0}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 3.0f);
-    const float wheelbase = 2.0f * spec.halfWheelbase;
-    const float front = spec.mass * (spec.halfWheelbase + 0.3f) / wheelbase / 2.0f;
+    const float wheelbase = 2.0f * setup.halfWheelbase;
+    const float front = setup.mass * (setup.halfWheelbase + 0.3f) / wheelbase / 2.0f;
     EXPECT_NEAR(car.wheels[0]->sprungMass(), front, 0.1f);
-    EXPECT_NEAR(car.wheels[3]->sprungMass(), spec.mass / 2.0f - front, 0.1f);
+    EXPECT_NEAR(car.wheels[3]->sprungMass(), setup.mass / 2.0f - front, 0.1f);
     // Each spring preloaded for its share: all four sit at the target.
     for (const WheelCollider* w : car.wheels) EXPECT_NEAR(w->suspensionCompression(), 0.125f, 0.003f);
 
@@ -137,8 +137,8 @@ TEST(WheelCollider, SprungMassFollowsTheCentreOfMassAndLevelsTheCar) {
 TEST(WheelCollider, SlipsWhenSpinningUpAndWhenBraking) {
     World world;
     addFlatGround(world);
-    TestCarSpec spec;
-    TestCar car = makeTestCar(world, {0, spec.restHeight(), -100.0f}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    TestCar car = makeTestCar(world, {0, setup.restHeight(), -100.0f}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 1.0f);
     car.drive(3000.0f);  // far beyond the grip of two wheels
     for (int i = 0; i < 20; ++i) world.step(kStep);
@@ -160,8 +160,8 @@ TEST(WheelCollider, SlipsWhenSpinningUpAndWhenBraking) {
 TEST(WheelCollider, SleepingCarWakesOnThrottle) {
     World world;
     addFlatGround(world);
-    TestCarSpec spec;
-    TestCar car = makeTestCar(world, {0, spec.restHeight(), 0}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    TestCar car = makeTestCar(world, {0, setup.restHeight(), 0}, glm::quat(1, 0, 0, 0), setup);
     car.body->setSleepingAllowed(true);
     settle(world, 5.0f);
     ASSERT_TRUE(car.body->isSleeping());
@@ -177,13 +177,13 @@ TEST(WheelCollider, SphereProbeFeelsAKerbBeforeTheRayDoes) {
     auto frontLeftHeight = [&](GroundProbe probe) {
         World world;
         addFlatGround(world);
-        TestCarSpec spec;
-        spec.probe = probe;
+        TestCarSetup setup;
+        setup.probe = probe;
         ColliderDesc step;
         step.shape = BoxShape{{1.0f, kerb / 2.0f, 1.0f}};
-        step.position = {spec.halfTrack, kerb / 2.0f, spec.halfWheelbase + gap + 1.0f};
+        step.position = {setup.halfTrack, kerb / 2.0f, setup.halfWheelbase + gap + 1.0f};
         world.addCollider(step);
-        TestCar car = makeTestCar(world, {0, spec.restHeight(), 0}, glm::quat(1, 0, 0, 0), spec);
+        TestCar car = makeTestCar(world, {0, setup.restHeight(), 0}, glm::quat(1, 0, 0, 0), setup);
         car.brake(5000.0f);
         settle(world, 2.0f);
         glm::vec3 centre;
@@ -214,14 +214,14 @@ TEST(WheelCollider, WheelsPushDownOnTheBodyTheyStandOn) {
     slabShape.shape = BoxShape{{3.0f, 0.1f, 4.0f}};
     Collider& slabCollider = world.addCollider(slabShape, &slab);
 
-    TestCarSpec spec;
-    TestCar car = makeTestCar(world, {0, 0.2f + spec.restHeight(), 0}, glm::quat(1, 0, 0, 0), spec);
+    TestCarSetup setup;
+    TestCar car = makeTestCar(world, {0, 0.2f + setup.restHeight(), 0}, glm::quat(1, 0, 0, 0), setup);
     settle(world, 3.0f);
     float floorImpulse = 0.0f;
     for (const ContactEvent& e : world.contactEvents())
         if ((e.a == &floorCollider && e.b == &slabCollider) || (e.b == &floorCollider && e.a == &slabCollider))
             floorImpulse += e.impulse;
-    EXPECT_NEAR(floorImpulse, (2000.0f + spec.mass) * kGravity * kStep, 0.02f * 3200.0f * kGravity * kStep);
+    EXPECT_NEAR(floorImpulse, (2000.0f + setup.mass) * kGravity * kStep, 0.02f * 3200.0f * kGravity * kStep);
     for (const WheelCollider* w : car.wheels) {
         WheelHit hit;
         ASSERT_TRUE(w->getGroundHit(hit));

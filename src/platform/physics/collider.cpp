@@ -9,7 +9,7 @@ namespace platform::physics {
 using detail::toBt;
 using detail::toGlm;
 
-Collider::Collider(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->self = this; }
+Collider::Collider(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Collider::~Collider() = default;
 
 int Collider::layer() const { return impl_->layer; }

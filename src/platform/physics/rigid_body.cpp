@@ -125,7 +125,7 @@ void RigidBody::Impl::applyDampingAndLimits(float dt) {
     body->setAngularVelocity(w);
 }
 
-RigidBody::RigidBody(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->self = this; }
+RigidBody::RigidBody(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RigidBody::~RigidBody() = default;
 
 std::uint32_t RigidBody::id() const { return impl_->id; }

@@ -37,7 +37,6 @@ glm::vec3 SpringJoint::angularOffsetDegrees() const {
 SpringJoint& World::addSpringJoint(const SpringJointDesc& desc) {
     if (!desc.bodyA) throw std::invalid_argument("a spring joint needs bodyA");
     auto impl = std::make_unique<SpringJoint::Impl>();
-    impl->world = impl_.get();
     impl->bodyA = desc.bodyA;
     impl->bodyB = desc.bodyB;
 

@@ -99,7 +99,7 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
     spinAngle = std::fmod(spinAngle + this->tyre.spin * dt, kTwoPi);
 }
 
-WheelCollider::WheelCollider(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->self = this; }
+WheelCollider::WheelCollider(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WheelCollider::~WheelCollider() = default;
 
 RigidBody& WheelCollider::body() const { return *impl_->body; }

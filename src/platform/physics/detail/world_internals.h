@@ -117,7 +117,6 @@ struct World::Impl {
 
 struct RigidBody::Impl {
     World::Impl* world = nullptr;
-    RigidBody* self = nullptr;
     std::uint32_t id = 0;
     void* userData = nullptr;
 
@@ -155,7 +154,6 @@ struct RigidBody::Impl {
 
 struct Collider::Impl {
     World::Impl* world = nullptr;
-    Collider* self = nullptr;
     std::uint32_t id = 0;
     RigidBody* body = nullptr;
     int layer = 0;
@@ -176,7 +174,6 @@ struct Collider::Impl {
 };
 
 struct SpringJoint::Impl {
-    World::Impl* world = nullptr;
     RigidBody* bodyA = nullptr;
     RigidBody* bodyB = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
@@ -185,7 +182,6 @@ struct SpringJoint::Impl {
 struct WheelCollider::Impl {
     World::Impl* world = nullptr;
     RigidBody* body = nullptr;
-    WheelCollider* self = nullptr;
     WheelDesc desc;
     float automaticSprungMass = 0.0f;
 
