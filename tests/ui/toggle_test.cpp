@@ -68,3 +68,20 @@ TEST_F(Toggles, FixedArgumentBindingIgnoresTheNewValue) {
 }
 
 }  // namespace
+
+namespace {
+
+class ToggleData : public ui_test::UiScene {};
+
+TEST_F(ToggleData, GroupNamingAnObjectWithoutAGroupIsLoggedAndTheToggleStandsAlone) {
+    boot(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel"},
+        {"name": "Blur", "components": [{"type": "Toggle", "group": "Canvas/Panel", "isOn": true}]}]}])");
+    EXPECT_EQ(logCount("Toggle 'Blur': group 'Panel' has no ToggleGroup; ignored"), 1);
+    auto& blur = widget<platform::ui::Toggle>("Canvas/Blur");
+    EXPECT_EQ(blur.group(), nullptr);
+    game->press("Canvas/Blur");
+    EXPECT_FALSE(blur.isOn());
+}
+
+}  // namespace

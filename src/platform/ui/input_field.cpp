@@ -30,14 +30,16 @@ void InputField::fields(FieldVisitor& v) {
     Selectable::fields(v);
     v.field("text", text_);
     v.field("characterLimit", characterLimit_);
-    v.ref("textComponent", textComponent_);
-    v.ref("placeholder", placeholder_);
+    v.ref("textComponent", textObject_);
+    v.ref("placeholder", placeholderObject_);
     v.records("onValueChanged", onValueChanged_);
     v.records("onEndEdit", onEndEdit_);
 }
 
 void InputField::load() {
     Selectable::load();
+    textComponent_ = componentNamedBy<Text>(textObject_, *this, "textComponent", "Text");
+    placeholder_ = componentNamedBy<Graphic>(placeholderObject_, *this, "placeholder", "graphic");
     if (characterLimit_ < 0) {
         log::error("InputField '" + name() + "': characterLimit cannot be negative; no limit");
         characterLimit_ = 0;

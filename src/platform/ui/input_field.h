@@ -47,6 +47,8 @@ private:
 
     std::string text_;
     int characterLimit_ = 0;
+    GameObject* textObject_ = nullptr;
+    GameObject* placeholderObject_ = nullptr;
     Text* textComponent_ = nullptr;
     Graphic* placeholder_ = nullptr;
     std::vector<Binding> onValueChanged_;

@@ -17,12 +17,13 @@ void Selectable::fields(FieldVisitor& v) {
     v.field("selectedColor", colors_.selected);
     v.field("disabledColor", colors_.disabled);
     v.field("colorMultiplier", colors_.multiplier);
-    v.ref("targetGraphic", targetGraphic_);
+    v.ref("targetGraphic", targetGraphicObject_);
 }
 
 void Selectable::load() {
     Widget::load();
-    if (!targetGraphic_) targetGraphic_ = gameObject().getComponent<Graphic>();
+    targetGraphic_ = targetGraphicObject_ ? componentNamedBy<Graphic>(targetGraphicObject_, *this, "targetGraphic", "graphic")
+                                          : gameObject().getComponent<Graphic>();
 }
 
 void Selectable::onEnable() { refreshState(); }

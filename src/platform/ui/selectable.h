@@ -64,6 +64,7 @@ private:
     bool interactable_ = true;
     Transition transition_ = Transition::ColorTint;
     StateColors colors_;
+    GameObject* targetGraphicObject_ = nullptr;
     Graphic* targetGraphic_ = nullptr;
     bool isPressed_ = false;
     bool isHovered_ = false;

@@ -30,6 +30,8 @@ void Slider::load() {
                    std::to_string(minValue_) + "; swapped");
         std::swap(minValue_, maxValue_);
     }
+    for (auto [field, object] : {std::pair{"fillRect", fillRect_}, std::pair{"handleRect", handleRect_}})
+        if (object && !layoutOf(*object)) reportMissingComponent(*this, field, *object, "widget");
     value_ = clampValue(value_);
     updateVisuals();
 }

@@ -9,13 +9,15 @@ namespace platform::ui {
 void Toggle::fields(FieldVisitor& v) {
     Selectable::fields(v);
     v.field("isOn", isOn_);
-    v.ref("group", group_);
-    v.ref("graphic", checkmark_);
+    v.ref("group", groupObject_);
+    v.ref("graphic", checkmarkObject_);
     v.records("onValueChanged", onValueChanged_);
 }
 
 void Toggle::load() {
     Selectable::load();
+    group_ = componentNamedBy<ToggleGroup>(groupObject_, *this, "group", "ToggleGroup");
+    checkmark_ = componentNamedBy<Graphic>(checkmarkObject_, *this, "graphic", "graphic");
     if (checkmark_) checkmark_->setFadeAlpha(isOn_ ? 1 : 0);
 }
 

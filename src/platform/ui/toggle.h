@@ -41,6 +41,8 @@ private:
     void notifyChange();
 
     bool isOn_ = false;
+    GameObject* groupObject_ = nullptr;
+    GameObject* checkmarkObject_ = nullptr;
     ToggleGroup* group_ = nullptr;
     Graphic* checkmark_ = nullptr;
     std::vector<Binding> onValueChanged_;
