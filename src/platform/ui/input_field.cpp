@@ -1,6 +1,7 @@
 #include "platform/ui/input_field.h"
 
 #include "platform/fields.h"
+#include "platform/ui/named_component.h"
 #include "platform/log.h"
 #include "platform/ui/text.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/fields.h"
+#include "platform/ui/named_component.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 

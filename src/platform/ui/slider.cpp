@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/fields.h"
+#include "platform/ui/named_component.h"
 #include "platform/log.h"
 #include "platform/ui/ui_system.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/toggle.h"
 
 #include "platform/fields.h"
+#include "platform/ui/named_component.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/toggle_group.h"
 

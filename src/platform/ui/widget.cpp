@@ -25,10 +25,6 @@ RectLayout& Widget::layout() {
 
 const RectLayout& Widget::layout() const { return const_cast<Widget*>(this)->layout(); }
 
-void reportMissingComponent(const Component& owner, const char* field, const GameObject& object, const char* kind) {
-    log::error(owner.typeName() + " '" + owner.name() + "': " + field + " '" + object.name() + "' has no " + kind + "; ignored");
-}
-
 RectLayout* layoutOf(const GameObject& object) {
     Widget* first = firstWidget(object);
     return first ? &first->layout() : nullptr;
