@@ -8,6 +8,7 @@
 // While it runs, 2 diamonds finish it at once.
 #include <string>
 
+#include "damage/repair_record.h"
 #include "garage/garage_links.h"
 #include "platform/component.h"
 
@@ -19,6 +20,7 @@ class Text;
 }  // namespace ui
 }  // namespace platform
 
+enum class InterfaceClips;
 class DateHandler;
 class InterfaceSound;
 class MenuShell;
@@ -35,11 +37,8 @@ public:
         void fields(platform::FieldVisitor& v);
     };
 
-    static constexpr int DEMAGE_COST_MULTIPLE = 15;
+    static constexpr int DEMAGE_COST_MULTIPLE = damage::DEMAGE_COST_MULTIPLE;
     static constexpr int MAX_HEALTH = 100;
-    static constexpr int INSTANT_REPAIR_COST = 2;
-    // Damage from which a car cannot go to level selection.
-    static constexpr int UNRACEABLE_DEMAGE = 60;
 
     void fields(platform::FieldVisitor& v) override;
     void load() override;
@@ -66,7 +65,8 @@ private:
     void updateDemageVisuals();
     void startRepairing();
     void finishRepair();
-    void playSound(int clip);
+    void playSound(InterfaceClips clip);
+    void setNotificationShown(bool shown);
 
     platform::GameObject* _repairCostObject = nullptr;
     platform::ui::Text* _repairCostText = nullptr;

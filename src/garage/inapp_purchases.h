@@ -16,6 +16,7 @@ public:
     static inline const std::string GIFT = "GIFTS";
 
     void load() override;
+    void start() override;
     void onDestroy() override;
 
     // Applies the grant of `sku`; an id that matches no product does nothing (logged).
@@ -30,4 +31,5 @@ public:
 private:
     ShopManager* _localShopManager = nullptr;
     bool _fulfilling = false;  // registered as the purchase service's fulfiller
+    static inline InappPurchases* _fulfiller = nullptr;
 };

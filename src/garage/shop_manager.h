@@ -7,6 +7,7 @@
 // store first, as `SessionVariables` takes it) write the record alone and serve the race
 // scene and the advert manager.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class Text;
 }  // namespace ui
 }  // namespace platform
 
+enum class InterfaceClips;
 class InterfaceSound;
 class MenuShell;
 class CalendarCars;
@@ -108,7 +110,7 @@ private:
     int checkPriceMode(int _localSelectedIndex);
     void countAcquiredCar();
     void closeWindows();
-    void playSound(int clip);
+    void playSound(InterfaceClips clip);
     CarPurchaseClass* carAt(int position);
 
     // Upgrades
@@ -186,4 +188,6 @@ private:
     bool _localPaintAvailableStatus = false;
     std::string _localEncodedPaintColor;
     static constexpr int CAR_PAINT_COST = 2;
+    // Callbacks handed to the menu (which outlive this scene) hold this weakly.
+    std::shared_ptr<bool> _alive;
 };
