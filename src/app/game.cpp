@@ -4,6 +4,8 @@
 #include "platform/platform_types.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "damage/damage_types.h"
+#include "garage/garage_types.h"
 #include "menu/menu_types.h"
 #include "record/record_types.h"
 
@@ -12,6 +14,8 @@ namespace app {
 void registerGameTypes(platform::ComponentTypes& types) {
     platform::registerPlatformTypes(types);
     record::registerRecordTypes(types);
+    garage::registerGarageTypes(types);
+    damage::registerDamageTypes(types);
     menu::registerMenuTypes(types);
 }
 
