@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/store_script_commands.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_command.h"
 #include "platform/ui/ui_actions.h"
@@ -39,6 +40,7 @@ Result needArgs(const ScriptRunner::Args& args, size_t min, const char* usage) {
 ScriptRunner::ScriptRunner(platform::Engine& engine, platform::FakeClock* clock) : engine_(engine), clock_(clock) {
     logSink_ = platform::log::addSink([this](platform::log::Level, std::string_view line) { logLines_.emplace_back(line); });
     addBuiltInCommands();
+    addStoreScriptCommands(*this);
 }
 
 ScriptRunner::~ScriptRunner() { platform::log::removeSink(logSink_); }
