@@ -10,6 +10,7 @@
 
 #include "app/game.h"
 #include "app/script_runner.h"
+#include "app/window_loop.h"
 #include "platform/log.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/prefs_command.h"
@@ -19,13 +20,15 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--headless [--seconds N] [--script FILE]]\n"
+    "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
+    "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE]\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
 struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     std::optional<std::string> script;
+    std::optional<std::string> screenshot;
     uint64_t seed = 1;
     bool headless = false;
     std::optional<double> seconds;
@@ -55,6 +58,8 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
             if (!(cl.assetsDir = value("a directory"))) return std::nullopt;
         } else if (a == "--script") {
             if (!(cl.script = value("a file"))) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!(cl.screenshot = value("a PNG file"))) return std::nullopt;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--seconds" || a == "--seed") {
@@ -104,7 +109,6 @@ int runGame(const CommandLine& cl) {
         std::printf("scene \"%s\" at %.3f s\n", name.c_str(), engine.time().time);
         std::fflush(stdout);
     });
-    if (!cl.headless) std::printf("gridline: no window yet; running headless in real time (Ctrl-C to stop)\n");
     if (!engine.boot()) return 1;
 
     if (cl.script) {
@@ -121,6 +125,8 @@ int runGame(const CommandLine& cl) {
         engine.runFor(cl.seconds.value_or(10.0));
         return 0;
     }
+    if (auto status = runWindowed(engine, {cl.seconds, cl.screenshot})) return *status;
+    std::printf("gridline: no window could be opened; running headless in real time (Ctrl-C to stop)\n");
     // Real time, paced by the wall clock, until the game quits or the time is up.
     auto frame = std::chrono::duration<double>(engine.frameSeconds());
     double limit = cl.seconds.value_or(1e12);

@@ -1,0 +1,45 @@
+#include "app/window_loop.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/render/screenshot.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/window/window.h"
+
+namespace app {
+
+std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& options) {
+    auto window = platform::Window::open("Gridline", 1280, 720);
+    if (!window) return std::nullopt;
+    platform::render::UiRenderer renderer(engine);
+    // A screenshot run steps in fixed frames so that it shows the same moment every time.
+    bool fixedFrames = options.screenshot.has_value();
+    double limit = options.seconds.value_or(options.screenshot ? 3.0 : 1e12);
+    auto last = std::chrono::steady_clock::now();
+    int status = 0;
+    while (!engine.quitRequested()) {
+        if (!window->pumpEvents(engine.input())) break;
+        auto now = std::chrono::steady_clock::now();
+        double dt = fixedFrames ? engine.frameSeconds()
+                                : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+        last = now;
+        engine.frame(dt);
+
+        auto size = window->size();
+        glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+        glClearColor(0.09f, 0.11f, 0.16f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderer.draw(size);
+        if (engine.time().time >= limit) {
+            if (options.screenshot && !platform::render::saveScreenshot(*options.screenshot, size)) status = 1;
+            break;
+        }
+        window->present();
+    }
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+// Plays the game in a window: real input, the interface drawn every frame.
+#include <optional>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace app {
+
+struct WindowOptions {
+    std::optional<double> seconds;           // stop after this much game time
+    std::optional<std::string> screenshot;   // save the last frame here, then stop
+};
+
+// The exit status; nothing when no window could be opened (the caller runs headless).
+std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& options);
+
+}  // namespace app

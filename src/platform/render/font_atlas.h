@@ -1,0 +1,45 @@
+#pragma once
+// A font baked into one texture, and the layout of text in it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform::render {
+
+struct GlyphQuad {
+    Vec2 min, max;      // screen pixels, origin bottom-left
+    Vec2 uvMin, uvMax;
+};
+
+class FontAtlas {
+public:
+    // Bakes the font file at `bakePixels`; invalid (and logged) when the file cannot be read.
+    FontAtlas(const std::string& ttfFile, float bakePixels);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    bool valid() const { return texture_ != 0; }
+    unsigned texture() const { return texture_; }
+
+    // Width of one line at a pixel size.
+    float lineWidth(std::string_view line, float pixels) const;
+    float lineHeight(float pixels) const { return pixels * 1.2f; }
+    // Quads of one line whose baseline starts at `origin`.
+    void layoutLine(std::string_view line, Vec2 origin, float pixels, std::vector<GlyphQuad>& out) const;
+
+private:
+    struct Glyph { float x0, y0, x1, y1, xoff, yoff, xadvance; };
+    static constexpr int kFirst = 32, kCount = 224;  // Latin-1 from the space on
+    std::vector<Glyph> glyphs_;
+    int atlasSize_ = 1024;
+    float bakePixels_;
+    unsigned texture_ = 0;
+};
+
+// The code points of UTF-8 text; bytes that are not UTF-8 are taken as Latin-1.
+std::vector<uint32_t> decodeUtf8(std::string_view text);
+
+}  // namespace platform::render

@@ -1,0 +1,157 @@
+#include "platform/render/ui_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <sstream>
+
+#include "platform/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/draw_order.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform::render {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+uniform vec2 screen;
+out vec2 fragUv;
+out vec4 fragColor;
+void main() {
+    gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
+    fragUv = uv;
+    fragColor = color;
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec2 fragUv;
+in vec4 fragColor;
+uniform sampler2D picture;
+out vec4 outColor;
+void main() { outColor = texture(picture, fragUv) * fragColor; })";
+
+constexpr float kBakePixels = 48;
+
+}  // namespace
+
+UiRenderer::UiRenderer(Engine& engine)
+    : engine_(engine),
+      program_(kVertex, kFragment),
+      font_(engine.resources().assetsDir() + "/fonts/DejaVuSans.ttf", kBakePixels),
+      textures_(engine.resources().assetsDir()) {
+    unsigned char whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)(4 * sizeof(float)));
+    batch_.reserve(6 * 4096);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteTextures(1, &white_);
+}
+
+void UiRenderer::quad(unsigned texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c) {
+    if (!texture) texture = white_;
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    Vertex a{min.x, min.y, uvMin.x, uvMin.y, c.r, c.g, c.b, c.a};
+    Vertex b{max.x, min.y, uvMax.x, uvMin.y, c.r, c.g, c.b, c.a};
+    Vertex d{max.x, max.y, uvMax.x, uvMax.y, c.r, c.g, c.b, c.a};
+    Vertex e{min.x, max.y, uvMin.x, uvMax.y, c.r, c.g, c.b, c.a};
+    batch_.insert(batch_.end(), {a, b, d, a, d, e});
+}
+
+void UiRenderer::flush() {
+    if (batch_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
+    batch_.clear();
+}
+
+void UiRenderer::drawText(const std::string& text, int fontSize, int alignment, Vec2 min, Vec2 max, float scale,
+                          Color color) {
+    if (!font_.valid() || text.empty()) return;
+    float pixels = float(fontSize) * scale;
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    float lineHeight = font_.lineHeight(pixels);
+    float blockHeight = lineHeight * float(lines.size());
+    int column = alignment % 3, row = alignment / 3;  // upper, middle, lower rows
+    float top = row == 0 ? max.y : row == 1 ? (min.y + max.y + blockHeight) * 0.5f : min.y + blockHeight;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        float width = font_.lineWidth(lines[i], pixels);
+        float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - width) * 0.5f : max.x - width;
+        float baseline = top - lineHeight * float(i) - pixels * 0.95f;
+        glyphs_.clear();
+        font_.layoutLine(lines[i], Vec2(x, baseline), pixels, glyphs_);
+        for (auto& g : glyphs_) quad(font_.texture(), g.min, g.max, g.uvMin, g.uvMax, color);
+    }
+}
+
+void UiRenderer::draw(Vec2 screenSize) {
+    if (!program_.valid()) return;
+    screen_ = screenSize;
+    auto& ui = engine_.service<ui::UiSystem>();
+    ui.setScreenSize(screenSize);
+    glViewport(0, 0, GLsizei(screenSize.x), GLsizei(screenSize.y));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.id());
+    glUniform2f(program_.uniform("screen"), screenSize.x, screenSize.y);
+    glUniform1i(program_.uniform("picture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    batchTexture_ = 0;
+
+    ui::forEachInDrawOrder(ui.canvasesInDrawOrder(), screenSize, [&](GameObject& object, const ui::WidgetFrame& frame) {
+        auto rect = frame.screenRect();
+        float scale = frame.scale.y;
+        for (auto& component : object.components()) {
+            if (!component->enabled()) continue;
+            if (auto* image = dynamic_cast<ui::Image*>(component.get())) {
+                Vec2 min = rect.min, max = rect.max, uvMin(0), uvMax(1);
+                if (image->imageType() == ui::ImageType::Filled) {
+                    float f = image->fillAmount();
+                    if (image->fillMethod() == ui::FillMethod::Vertical) { max.y = min.y + (max.y - min.y) * f; uvMax.y = f; }
+                    else { max.x = min.x + (max.x - min.x) * f; uvMax.x = f; }
+                }
+                unsigned tex = image->sprite().empty() ? 0 : textures_.texture(image->sprite());
+                quad(tex, min, max, uvMin, uvMax, image->displayColor());
+            } else if (auto* raw = dynamic_cast<ui::RawImage*>(component.get())) {
+                unsigned tex = raw->texture().empty() ? 0 : textures_.texture(raw->texture());
+                quad(tex, rect.min, rect.max, Vec2(0), Vec2(1), raw->displayColor());
+            } else if (auto* text = dynamic_cast<ui::Text*>(component.get())) {
+                drawText(text->text(), text->fontSize(), int(text->alignment()), rect.min, rect.max, scale,
+                         text->displayColor());
+            }
+        }
+    });
+    flush();
+}
+
+}  // namespace platform::render
