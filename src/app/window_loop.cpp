@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/audio/audio_system.h"
+#include "platform/audio/openal_output.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/window/window.h"
@@ -15,6 +17,8 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
     auto window = platform::Window::open("Gridline", 1280, 720);
     if (!window) return std::nullopt;
     platform::render::UiRenderer renderer(engine);
+    if (auto sound = platform::audio::OpenAlOutput::open(engine.resources().assetsDir()))
+        engine.service<platform::audio::AudioSystem>().setOutput(std::move(sound));
     // A screenshot run steps in fixed frames so that it shows the same moment every time.
     bool fixedFrames = options.screenshot.has_value();
     double limit = options.seconds.value_or(options.screenshot ? 3.0 : 1e12);
