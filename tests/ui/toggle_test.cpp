@@ -61,6 +61,17 @@ TEST_F(Toggles, GroupStartRepairsTheScenesSetting) {
     EXPECT_EQ(states(), (std::vector<bool>{true, false, false})) << "several on: only the first stays";
 }
 
+TEST_F(Toggles, ToggleOutlivesItsGroup) {
+    boot(groupScene(false, true, false));
+    object("Canvas/Low").setActive(false);
+    game->scene().destroy(object("Canvas/Quality"));
+    game->frames(1);
+    object("Canvas/Low").setActive(true);
+    EXPECT_EQ(toggle("Low").group(), nullptr) << "a toggle that was inactive when its group went is let go too";
+    game->press("Canvas/Low");
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, false})) << "without a group, toggles are independent";
+}
+
 TEST_F(Toggles, FixedArgumentBindingIgnoresTheNewValue) {
     boot(groupScene(true, false, false));
     game->press("Canvas/Blur");

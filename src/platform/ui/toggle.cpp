@@ -20,26 +20,20 @@ void Toggle::load() {
     group_ = componentNamedBy<ToggleGroup>(groupObject_, *this, "group", "ToggleGroup");
     checkmark_ = componentNamedBy<Graphic>(checkmarkObject_, *this, "graphic", "graphic");
     if (checkmark_) checkmark_->setFadeAlpha(isOn_ ? 1 : 0);
-}
-
-void Toggle::onEnable() {
-    Selectable::onEnable();
     if (group_) group_->add(*this);
 }
 
-void Toggle::onDisable() {
+void Toggle::onDestroy() {
     if (group_) group_->remove(*this);
-    Selectable::onDisable();
 }
 
 void Toggle::setGroup(ToggleGroup* group) {
     if (group_ == group) return;
     if (group_) group_->remove(*this);
     group_ = group;
-    if (group_ && isActiveAndEnabled()) {
-        group_->add(*this);
-        if (isOn_) group_->toggleTurnedOn(*this, true);
-    }
+    if (!group_) return;
+    group_->add(*this);
+    if (isOn_ && isActiveAndEnabled()) group_->toggleTurnedOn(*this, true);
 }
 
 void Toggle::setIsOn(bool on) { apply(on, true); }

@@ -16,8 +16,7 @@ class Toggle : public Selectable {
 public:
     void fields(FieldVisitor& v) override;
     void load() override;
-    void onEnable() override;
-    void onDisable() override;
+    void onDestroy() override;
 
     bool isOn() const { return isOn_; }
     // Raises `valueChanged` and runs the "onValueChanged" bindings when the value changes.

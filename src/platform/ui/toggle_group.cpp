@@ -9,8 +9,17 @@ namespace platform::ui {
 
 void ToggleGroup::fields(FieldVisitor& v) { v.field("allowSwitchOff", allowSwitchOff_); }
 
+namespace {
+bool takesPart(const Toggle* t) { return t->isActiveAndEnabled(); }
+}  // namespace
+
 void ToggleGroup::start() {
-    if (!allowSwitchOff_ && !anyTogglesOn() && !toggles_.empty()) toggles_.front()->setIsOn(true);
+    if (!allowSwitchOff_ && !anyTogglesOn())
+        for (auto* t : toggles_)
+            if (takesPart(t)) {
+                t->setIsOn(true);
+                break;
+            }
     if (Toggle* first = activeToggle()) toggleTurnedOn(*first, true);
 }
 
@@ -23,7 +32,7 @@ bool ToggleGroup::anyTogglesOn() const { return activeToggle() != nullptr; }
 
 Toggle* ToggleGroup::activeToggle() const {
     for (auto* t : toggles_)
-        if (t->isOn()) return t;
+        if (takesPart(t) && t->isOn()) return t;
     return nullptr;
 }
 
@@ -37,13 +46,13 @@ void ToggleGroup::toggleTurnedOn(Toggle& toggle, bool notify) {
     // A copy: a change handler may add or remove toggles.
     auto members = toggles_;
     for (auto* t : members)
-        if (t != &toggle) t->turnOffForGroup(notify);
+        if (t != &toggle && takesPart(t)) t->turnOffForGroup(notify);
 }
 
 bool ToggleGroup::maySwitchOff(const Toggle& toggle) const {
     if (allowSwitchOff_ || !isActiveAndEnabled()) return true;
     for (auto* t : toggles_)
-        if (t != &toggle && t->isOn()) return true;
+        if (t != &toggle && takesPart(t) && t->isOn()) return true;
     return false;
 }
 

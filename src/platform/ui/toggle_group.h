@@ -1,7 +1,8 @@
 #pragma once
 // Keeps at most one of its toggles on (exactly one, unless allowSwitchOff). At its start
 // it repairs the scene's setting: the first toggle goes on if none is, and only the
-// first of several that are on stays on.
+// first of several that are on stays on. Toggles that are disabled or on an inactive
+// object take no part until they are back.
 #include <vector>
 
 #include "platform/component.h"
@@ -21,6 +22,7 @@ public:
     bool anyTogglesOn() const;
     // The toggle that is on (the first, should several be); nothing when none is.
     Toggle* activeToggle() const;
+    // Every toggle of the group, taking part or not.
     const std::vector<Toggle*>& toggles() const { return toggles_; }
 
     // --- called by the toggles ---
