@@ -51,21 +51,33 @@ public:
 
     // A reference to an object of the same scene or template, by name or "Parent/Child" path.
     void ref(std::string_view name, GameObject*& target) {
-        objectRef(name, [&target](GameObject* go) { target = go; });
+        objectRef(name, [&target](GameObject* go) {
+            target = go;
+            return true;
+        });
     }
     // A reference to a component of the given type on the named object.
     template <class T>
     void ref(std::string_view name, T*& target) {
-        objectRef(name, [&target](GameObject* go) { target = go ? componentOf<T>(go) : nullptr; });
+        objectRef(name, [&target](GameObject* go) {
+            target = go ? componentOf<T>(go) : nullptr;
+            return target != nullptr;
+        });
     }
     void refs(std::string_view name, std::vector<GameObject*>& targets) {
         objectRefList(name, [&targets](size_t n) { targets.assign(n, nullptr); },
-                      [&targets](size_t i, GameObject* go) { targets[i] = go; });
+                      [&targets](size_t i, GameObject* go) {
+                          targets[i] = go;
+                          return true;
+                      });
     }
     template <class T>
     void refs(std::string_view name, std::vector<T*>& targets) {
         objectRefList(name, [&targets](size_t n) { targets.assign(n, nullptr); },
-                      [&targets](size_t i, GameObject* go) { targets[i] = go ? componentOf<T>(go) : nullptr; });
+                      [&targets](size_t i, GameObject* go) {
+                          targets[i] = go ? componentOf<T>(go) : nullptr;
+                          return targets[i] != nullptr;
+                      });
     }
 
     // A nested plain record with its own fields(FieldVisitor&).
@@ -88,9 +100,10 @@ public:
 
 protected:
     virtual void enumField(std::string_view name, int& value, const std::vector<std::pair<std::string, int>>& names) = 0;
-    virtual void objectRef(std::string_view name, std::function<void(GameObject*)> assign) = 0;
+    // `assign` answers whether the object fits the field (has the component it wants).
+    virtual void objectRef(std::string_view name, std::function<bool(GameObject*)> assign) = 0;
     virtual void objectRefList(std::string_view name, std::function<void(size_t)> resize,
-                               std::function<void(size_t, GameObject*)> assign) = 0;
+                               std::function<bool(size_t, GameObject*)> assign) = 0;
     virtual bool beginRecord(std::string_view name) = 0;
     virtual void endRecord() = 0;
     virtual bool beginList(std::string_view name, size_t& count) = 0;

@@ -147,7 +147,7 @@ void JsonFieldReader::enumField(std::string_view name, int& value, const std::ve
     log::error(where_ + ": field '" + fieldPath(name) + "' should be one of " + choices);
 }
 
-void JsonFieldReader::objectRef(std::string_view name, std::function<void(GameObject*)> assign) {
+void JsonFieldReader::objectRef(std::string_view name, std::function<bool(GameObject*)> assign) {
     auto* j = take(name);
     if (!j || j->is_null()) return;
     if (!j->is_string()) { wrongType(name, "an object name"); return; }
@@ -155,7 +155,7 @@ void JsonFieldReader::objectRef(std::string_view name, std::function<void(GameOb
 }
 
 void JsonFieldReader::objectRefList(std::string_view name, std::function<void(size_t)> resize,
-                                    std::function<void(size_t, GameObject*)> assign) {
+                                    std::function<bool(size_t, GameObject*)> assign) {
     auto* j = take(name);
     if (!j) return;
     if (!j->is_array()) { wrongType(name, "a list of object names"); return; }
@@ -164,7 +164,7 @@ void JsonFieldReader::objectRefList(std::string_view name, std::function<void(si
         const auto& e = (*j)[i];
         if (e.is_null()) continue;
         if (!e.is_string()) { wrongType(std::string(name) + "[" + std::to_string(i) + "]", "an object name"); continue; }
-        refs_.push_back({e.get<std::string>(), [assign, i](GameObject* go) { assign(i, go); },
+        refs_.push_back({e.get<std::string>(), [assign, i](GameObject* go) { return assign(i, go); },
                          where_ + ": field '" + fieldPath(name) + "[" + std::to_string(i) + "]'"});
     }
 }

@@ -13,7 +13,7 @@ namespace platform {
 
 struct PendingRef {
     std::string path;
-    std::function<void(GameObject*)> assign;
+    std::function<bool(GameObject*)> assign;
     std::string where;  // for the error line
 };
 
@@ -40,9 +40,9 @@ public:
 
 protected:
     void enumField(std::string_view name, int& value, const std::vector<std::pair<std::string, int>>& names) override;
-    void objectRef(std::string_view name, std::function<void(GameObject*)> assign) override;
+    void objectRef(std::string_view name, std::function<bool(GameObject*)> assign) override;
     void objectRefList(std::string_view name, std::function<void(size_t)> resize,
-                       std::function<void(size_t, GameObject*)> assign) override;
+                       std::function<bool(size_t, GameObject*)> assign) override;
     bool beginRecord(std::string_view name) override;
     void endRecord() override;
     bool beginList(std::string_view name, size_t& count) override;

@@ -190,7 +190,8 @@ void SceneBuilder::resolveFrom(size_t first, size_t firstObject) {
         auto& ref = refs_[i];
         GameObject* target = lookup(ref.path, firstObject);
         if (!target) error(ref.where + ": no object named '" + ref.path + "'");
-        ref.assign(target);
+        if (!ref.assign(target) && target)
+            error(ref.where + ": '" + ref.path + "' lacks the component this field refers to");
     }
     refs_.resize(first);
 }

@@ -31,12 +31,14 @@ TEST_F(SceneData, ErrorsNameTheFileObjectAndField) {
     auto game = boot(R"({"objects": [
         {"name": "Bad", "components": [{"type": "Probe", "label": 5, "lable": "x", "peer": "Nobody"},
                                        {"type": "Unheard"}]},
-        {"name": "Good", "components": [{"type": "Probe", "label": "fine"}]}
+        {"name": "Good", "components": [{"type": "Probe", "label": "fine", "peer": "Plain"}]},
+        {"name": "Plain"}
     ]})");
     EXPECT_TRUE(game->logContains("scene 'A': object 'Bad', Probe: field 'label' should be a text"));
     EXPECT_TRUE(game->logContains("scene 'A': object 'Bad', Probe: unknown field 'lable'"));
     EXPECT_TRUE(game->logContains("scene 'A': object 'Bad', Probe: field 'peer': no object named 'Nobody'"));
     EXPECT_TRUE(game->logContains("scene 'A': object 'Bad': unknown component type 'Unheard'"));
+    EXPECT_TRUE(game->logContains("scene 'A': object 'Good', Probe: field 'peer': 'Plain' lacks the component this field refers to"));
     auto* bad = game->scene().find("Bad")->getComponent<Probe>();
     EXPECT_EQ(bad->label, "?") << "a field of the wrong type keeps its default";
     EXPECT_EQ(game->scene().find("Good")->getComponent<Probe>()->label, "fine") << "the rest of the scene loads";
