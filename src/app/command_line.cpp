@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE]\n"
+    "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
 struct CommandLine {
@@ -119,7 +120,11 @@ int runGame(const CommandLine& cl) {
             return 1;
         }
         std::printf("script passed\n");
-        return 0;
+        if (!cl.screenshot) return 0;
+        // What the script left on the screen, drawn in a window after one more frame.
+        auto status = runWindowed(engine, {engine.time().time, cl.screenshot});
+        if (!status) std::fprintf(stderr, "gridline: no window could be opened for the screenshot\n");
+        return status.value_or(1);
     }
     if (cl.headless) {
         engine.runFor(cl.seconds.value_or(10.0));
