@@ -1,0 +1,53 @@
+#include "car/drift_assist.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "vehicle/car_math.h"
+#include "vehicle/trelk_car_controller.h"
+
+namespace car {
+
+using vehicle::lerp01;
+
+float DriftAssist::getCurrentDriveAngle(const vehicle::Trelk_CarControllerV3& controller) {
+    if (!controller._angleReferenceObject) return 0.0f;
+    const platform::Vec3 a = controller._angleReferenceObject->forward();
+    const platform::Vec3 b = controller.transform().forward();
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
+}
+
+void DriftAssist::playerEndProcessing(vehicle::Trelk_CarControllerV3& controller) {
+    platform::Rigidbody* body = controller.rigid;
+    if (!body || !controller.RearLeftWheelCollider) return;
+    const float A = getCurrentDriveAngle(controller);
+    const float v = body->maxAngularVelocity;
+    const float f = float(engine().time().fixedDeltaTime) * 3.5f;
+    const bool drifting = controller.driftingNow;
+
+    if (controller.RearLeftWheelCollider->_isHandBrake) {
+        if (controller._nosHandler) controller._nosHandler->setNosUsed(false);
+        if (A <= kStraightAngle) body->setMaxAngularVelocity(kHandbrakeLimit);
+        else if (drifting) body->setMaxAngularVelocity(lerp01(v, kSettledLimit, f));
+        return;
+    }
+    if (!drifting) {
+        body->setMaxAngularVelocity(lerp01(v, kSettledLimit, f));
+        return;
+    }
+    body->setMaxAngularVelocity(lerp01(v, A <= kStraightAngle ? kDriftLimit : kSettledLimit, f));
+
+    // Letting go of the steering in a fast drift turns the car towards the camera's heading.
+    if (controller.steerInput == 0.0f && A > 1.0f && controller.speed > kStraighteningSpeed && controller._angleReferenceObject) {
+        const platform::Vec3 look = controller._angleReferenceObject->forward();
+        const platform::Quat target = glm::angleAxis(std::atan2(look.x, look.z), platform::Vec3(0, 1, 0));
+        platform::Quat current = body->rotation();
+        const platform::Quat towards = glm::dot(current, target) < 0.0f ? -target : target;
+        body->setRotation(glm::normalize(current + (towards - current) * vehicle::clamp01(f)));
+    }
+}
+
+}  // namespace car

@@ -1,0 +1,37 @@
+#pragma once
+// A simple driver for test runs: it follows a test track's centre line, steering at a point
+// ahead of the car and keeping to the speed the line's curvature allows (and what it can
+// brake down to for the bends ahead). It is the car's driving inputs, so the controller
+// calls it from its own input step.
+#include "platform/component.h"
+#include "vehicle/car_hooks.h"
+
+namespace vehicle {
+
+class TestTrack;
+
+class ScriptedDriver : public platform::Component, public CarInputSource {
+public:
+    TestTrack* track = nullptr;
+    float lateralGrip = 6.5f;           // m/s^2 it dares in a bend
+    float braking = 5.5f;               // m/s^2 it plans to brake with
+    float yawRateLimit = 100.0f;        // rad/s the car may turn at (the player's car is held to 0.5)
+    float lookAheadTime = 0.7f;         // s of travel to the steering point
+    float speedLimit = 1000.0f;         // km/h, an extra cap
+
+    void inputStep(Trelk_CarControllerV3& controller) override;
+
+    // Progress: the centre-line point nearest to the car, and completed laps.
+    int currentPoint() const { return point_; }
+    int laps() const { return laps_; }
+    float targetSpeed() const { return target_; }  // km/h
+
+private:
+    float cornerSpeed(int fromPoint, float currentSpeed) const;
+    int point_ = -1;
+    int laps_ = 0;
+    bool halfway_ = false;
+    float target_ = 0.0f;
+};
+
+}  // namespace vehicle

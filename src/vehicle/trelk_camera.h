@@ -1,0 +1,46 @@
+#pragma once
+// The chase camera, on the object tagged "Trelk Camera". Its child "Main Camera" (tagged
+// "MainCamera") is the camera itself; that one's first child is a level node whose forward
+// follows the followed car's direction of travel (the drift assist measures against it).
+// In TPS the camera sits `distance` behind and `height` above the car along its direction of
+// travel, widens its view with speed, and zooms to `_targetFOV` while the car boosts.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace vehicle {
+
+class Trelk_CarControllerV3;
+
+class Trelk_Camera : public platform::Component {
+public:
+    enum class CameraMode { TPS = 0, FPS = 1, WHEEL = 2, FIXED = 3 };
+
+    platform::GameObject* playerCar = nullptr;
+    CameraMode cameraMode = CameraMode::TPS;
+    float distance = 6.0f;
+    float height = 2.0f;
+    float maxShakeAmount = 0.0f;
+    float minimumFOV = 55.0f, maximumFOV = 70.0f;   // degrees, at a standstill and from 150 km/h
+    float _targetFOV = 80.0f;                       // the view while boosting
+    float _smoothingFOV = 2.0f;                     // the boost zoom's speed factor
+    Trelk_CarControllerV3* _controller = nullptr;
+
+    float fieldOfView = 55.0f;                      // degrees, now
+
+    void fields(platform::FieldVisitor& v) override;
+    void load() override;
+    void lateUpdate() override;
+
+    // Follows another car (and takes its camera configuration when it has one).
+    void setPlayerCar(platform::GameObject* car);
+    platform::Transform* cameraNode() const { return camera_; }
+    platform::Transform* angleReference() const { return reference_; }
+
+private:
+    platform::Transform* camera_ = nullptr;
+    platform::Transform* reference_ = nullptr;
+    float heading_ = 0.0f;                          // degrees, the smoothed direction of travel
+    bool placed_ = false;
+};
+
+}  // namespace vehicle

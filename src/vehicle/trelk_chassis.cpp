@@ -1,0 +1,154 @@
+// The race car controller's chassis side of a physics step: brakes with anti-lock, anti-roll
+// bars, the drift state, steering and the stability aids.
+#include <algorithm>
+#include <cmath>
+
+#include "vehicle/car_math.h"
+#include "vehicle/trelk_car_controller.h"
+
+namespace vehicle {
+namespace {
+
+float sidewaysSlipOf(const Trelk_WheelCollider& wheel) {
+    platform::WheelContact hit;
+    return wheel.getGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
+}
+
+}  // namespace
+
+void Trelk_CarControllerV3::braking() {
+    if (handbrakeInput > 0.1f) {
+        // The handbrake holds the rear wheels; the front brakes keep what they had.
+        RearLeftWheelCollider->_isHandBrake = RearRightWheelCollider->_isHandBrake = true;
+        RearLeftWheelCollider->setBrakeTorque(brake * 1.5f * handbrakeInput);
+        RearRightWheelCollider->setBrakeTorque(brake * 1.5f * handbrakeInput);
+        return;
+    }
+    RearLeftWheelCollider->_isHandBrake = RearRightWheelCollider->_isHandBrake = false;
+    const float b = clamp01(effectiveBrake());
+    applyBrakeTorque(*FrontLeftWheelCollider, brake * b);
+    applyBrakeTorque(*FrontRightWheelCollider, brake * b);
+    applyBrakeTorque(*RearLeftWheelCollider, brake * b * 0.5f);
+    applyBrakeTorque(*RearRightWheelCollider, brake * b * 0.5f);
+}
+
+// Anti-lock: a wheel that slips too much under its brake is let go for this step.
+void Trelk_CarControllerV3::applyBrakeTorque(Trelk_WheelCollider& wheel, float torque) {
+    if (ABS && handbrakeInput <= 0.1f) {
+        platform::WheelContact hit;
+        wheel.getGroundHit(hit);
+        if (std::abs(hit.forwardSlip) * clamp01(torque) >= ABSThreshold) {
+            ABSAct = true;
+            torque = 0.0f;
+        } else {
+            ABSAct = false;
+        }
+    }
+    wheel.setBrakeTorque(torque);
+}
+
+void Trelk_CarControllerV3::antiRollBars() {
+    // Travel: 0 fully compressed, 1 fully extended (or in the air).
+    auto travel = [](Trelk_WheelCollider& wheel, bool& grounded) {
+        platform::WheelContact hit;
+        grounded = wheel.getGroundHit(hit);
+        if (!grounded || wheel.suspensionDistance() <= 0.0f) return 1.0f;
+        const float below = -wheel.transform().inverseTransformPoint(hit.point).y;
+        return (below - wheel.radius()) / wheel.suspensionDistance();
+    };
+    auto push = [this](Trelk_WheelCollider& wheel, float force) {
+        rigid->addForceAtPosition(wheel.transform().up() * force, wheel.transform().position());
+    };
+    bool flG, frG, rlG, rrG;
+    const float fl = travel(*FrontLeftWheelCollider, flG), fr = travel(*FrontRightWheelCollider, frG);
+    const float rl = travel(*RearLeftWheelCollider, rlG), rr = travel(*RearRightWheelCollider, rrG);
+
+    const float front = (fl - fr) * antiRollFrontHorizontal;
+    if (flG) push(*FrontLeftWheelCollider, -front);
+    if (frG) push(*FrontRightWheelCollider, front);
+    const float rear = (rl - rr) * antiRollRearHorizontal;
+    if (rlG) push(*RearLeftWheelCollider, -rear);
+    if (rrG) push(*RearRightWheelCollider, rear);
+    const float left = (fl - rl) * antiRollVertical;
+    if (flG) push(*FrontLeftWheelCollider, -left);
+    if (rlG) push(*RearLeftWheelCollider, left);
+    const float right = (fr - rr) * antiRollVertical;
+    if (frG) push(*FrontRightWheelCollider, -right);
+    if (rrG) push(*RearRightWheelCollider, right);
+}
+
+void Trelk_CarControllerV3::driftVariables() {
+    const float slip = sidewaysSlipOf(*RearRightWheelCollider);
+    driftAngle = speed > 1.0f && driftingNow ? slip : 0.0f;
+    driftingNow = std::abs(slip) > 0.25f;
+}
+
+void Trelk_CarControllerV3::steering(Trelk_WheelCollider& wheel) {
+    const float input = steerInput + (applyCounterSteering ? driftAngle : 0.0f);
+    wheel.setSteerAngle(std::clamp(input * steerAngle, -steerAngle, steerAngle));
+}
+
+// Turns the velocity a little with the car's heading, so the car follows where it points.
+void Trelk_CarControllerV3::steerHelper() {
+    for (auto* w : allWheels_)
+        if (!w->isGrounded) return;
+    const float heading = platform::eulerFromQuat(rigid->rotation()).y;
+    if (std::abs(oldRotation - heading) < 10.0f) {
+        const float turn = (heading - oldRotation) * steerHelperStrength;
+        rigid->setVelocity(glm::angleAxis(glm::radians(turn), platform::Vec3(0, 1, 0)) * rigid->velocity());
+    }
+    oldRotation = heading;
+}
+
+// While the car yaws against the steering, the front tyres give less sideways grip.
+void Trelk_CarControllerV3::tractionHelperStep() {
+    const platform::Quat r = rigid->rotation();
+    const platform::Vec3 up = r * platform::Vec3(0, 1, 0);
+    const platform::Vec3 forward = r * platform::Vec3(0, 0, 1);
+    platform::Vec3 v = rigid->velocity();
+    v -= up * glm::dot(v, up);
+    const float length = glm::length(v);
+    const platform::Vec3 d = length > 1e-6f ? v / length : platform::Vec3(0.0f);
+    angle = -std::asin(std::clamp(glm::dot(glm::cross(forward, d), up), -1.0f, 1.0f));
+    angularVelo = glm::dot(rigid->angularVelocity(), up);
+    for (auto* w : {FrontLeftWheelCollider, FrontRightWheelCollider}) {
+        w->tractionHelpedSidewaysStiffness =
+            angle * w->steerAngle < 0.0f ? 1.0f - clamp01(tractionHelperStrength * std::abs(angularVelo)) : 1.0f;
+    }
+}
+
+void Trelk_CarControllerV3::stabilityControl() {
+    frontSlip = sidewaysSlipOf(*FrontLeftWheelCollider) + sidewaysSlipOf(*FrontRightWheelCollider);
+    rearSlip = sidewaysSlipOf(*RearLeftWheelCollider) + sidewaysSlipOf(*RearRightWheelCollider);
+    overSteering = std::abs(frontSlip) >= ESPThreshold;
+    underSteering = std::abs(rearSlip) >= ESPThreshold && !overSteering;
+    ESPAct = overSteering || std::abs(rearSlip) >= ESPThreshold;
+    if (std::abs(frontSlip) < ESPThreshold || std::abs(rearSlip) < ESPThreshold) return;
+    if (underSteering) {
+        applyBrakeTorque(*RearLeftWheelCollider, brake * ESPStrength * std::max(frontSlip, 0.0f));
+        applyBrakeTorque(*RearRightWheelCollider, brake * ESPStrength * std::max(-frontSlip, 0.0f));
+    }
+    if (overSteering) {
+        applyBrakeTorque(*FrontLeftWheelCollider, brake * ESPStrength * std::max(-rearSlip, 0.0f));
+        applyBrakeTorque(*FrontRightWheelCollider, brake * ESPStrength * std::max(rearSlip, 0.0f));
+    }
+}
+
+void Trelk_CarControllerV3::behaviorAdjustment() {
+    if (!RearLeftWheelCollider->isGrounded) return;
+    platform::Vec3 spin = rigid->angularVelocity();
+    switch (settings_->behaviorType) {
+        case Trelk_Settings::BehaviorType::Drift:
+            spin.y += steerInput * float(direction) / 30.0f;
+            break;
+        case Trelk_Settings::BehaviorType::SemiArcade:
+        case Trelk_Settings::BehaviorType::Fun:
+            spin.y = steerInput * lerp01(0.0f, 2.0f, speed / 20.0f) * float(direction);
+            break;
+        default:
+            return;
+    }
+    rigid->setAngularVelocity(spin);
+}
+
+}  // namespace vehicle

@@ -1,0 +1,108 @@
+// Engine speed, drive torque, rev limiter and the gear tables of the race car controller.
+#include <algorithm>
+
+#include "platform/log.h"
+#include "vehicle/car_math.h"
+#include "vehicle/trelk_car_controller.h"
+
+namespace vehicle {
+
+void Trelk_CarControllerV3::engineStep(float step) {
+    const platform::Vec3 velocity = rigid->velocity();
+    speed = glm::length(velocity) * 3.6f;
+    steerAngle = lerp01(orgSteerAngle, highspeedsteerAngle, speed / highspeedsteerAngleAtspeed);
+    if (SteeringWheel)
+        SteeringWheel->transform().setRotation(transform().rotation() *
+                                               platform::quatFromEuler({20.0f, 0.0f, -6.0f * FrontLeftWheelCollider->steerAngle}));
+
+    const float throttle = effectiveThrottle();
+    sleepingRigid = glm::length(velocity) < 0.01f && std::abs(steerInput) < 0.01f && std::abs(throttle) < 0.01f &&
+                    glm::length(rigid->angularVelocity()) < 0.01f;
+
+    // Engine speed: the rear wheels' speed against the gear's top speed while the clutch
+    // is closed, the throttle while it is open, and idle.
+    const float topOfGear = gearTables_.gearSpeed[size_t(std::clamp(currentGear, 0, int(gearTables_.gearSpeed.size()) - 1))];
+    const float w = topOfGear > 0.0f
+                        ? (RearLeftWheelCollider->wheelRPMToSpeed + RearRightWheelCollider->wheelRPMToSpeed) * float(direction) * 0.5f / topOfGear
+                        : 0.0f;
+    const float load = lerp01(0.0f, 1.0f, (1.0f - clutchInput) * w);
+    const float demand = clamp01(load + (throttle * clutchInput + idleInput) * fuelInput);
+    rawEngineRPM = std::clamp(moveTowards(rawEngineRPM, maxEngineRPM * 1.1f * demand, engineInertia * 100.0f), 0.0f, maxEngineRPM * 1.1f);
+    engineRPM = lerp01(engineRPM, rawEngineRPM, lerp01(step * 5.0f, step * 50.0f, rawEngineRPM / maxEngineRPM));
+
+    // Reversing is allowed once the car has (nearly) stopped without braking.
+    const float brakeNow = effectiveBrake();
+    if (settings_->autoReverse || (brakeNow < 0.1f && speed < 5.0f)) canGoReverseNow = true;
+    else if (brakeNow > 0.0f && localForwardVelocity() > 1.0f) canGoReverseNow = false;
+
+    for (auto* w2 : allWheels_) w2->setMotorTorque(0.0f);
+    switch (_wheelTypeChoise) {
+        case WheelType::FWD:
+            driveTorque(*FrontLeftWheelCollider, engineTorque);
+            driveTorque(*FrontRightWheelCollider, engineTorque);
+            break;
+        case WheelType::RWD:
+            driveTorque(*RearLeftWheelCollider, engineTorque);
+            driveTorque(*RearRightWheelCollider, engineTorque);
+            break;
+        case WheelType::AWD:
+            driveTorque(*FrontLeftWheelCollider, engineTorque * 0.5f);
+            driveTorque(*FrontRightWheelCollider, engineTorque * 0.5f);
+            driveTorque(*RearLeftWheelCollider, engineTorque * 0.5f);
+            driveTorque(*RearRightWheelCollider, engineTorque * 0.5f);
+            break;
+        case WheelType::BIASED:
+            driveTorque(*FrontLeftWheelCollider, engineTorque * (100.0f - biasedWheelTorque) / 100.0f);
+            driveTorque(*FrontRightWheelCollider, engineTorque * (100.0f - biasedWheelTorque) / 100.0f);
+            driveTorque(*RearLeftWheelCollider, engineTorque * biasedWheelTorque / 100.0f);
+            driveTorque(*RearRightWheelCollider, engineTorque * biasedWheelTorque / 100.0f);
+            break;
+    }
+    if (applyEngineTorqueToExtraRearWheelColliders)
+        for (auto* extra : ExtraRearWheelsCollider)
+            if (extra) driveTorque(*extra, engineTorque);
+}
+
+void Trelk_CarControllerV3::driveTorque(Trelk_WheelCollider& wheel, float torque) {
+    if (TCS) {
+        platform::WheelContact hit;
+        wheel.getGroundHit(hit);
+        if (std::abs(wheel.rpm) < 100.0f) {
+            TCSAct = false;
+        } else if (hit.forwardSlip > TCSThreshold) {
+            TCSAct = true;
+            torque -= std::clamp(hit.forwardSlip * torque * TCSStrength, 0.0f, engineTorque);
+        } else {
+            TCSAct = false;
+            torque += std::clamp(hit.forwardSlip * torque * TCSStrength, -engineTorque, 0.0f);
+        }
+    }
+    if (speed > maxspeed || !engineRunning) torque = 0.0f;
+    const auto& curve = gearTables_.torqueCurve[size_t(std::clamp(currentGear, 0, int(gearTables_.torqueCurve.size()) - 1))];
+    const float k = curve.evaluate(wheel.wheelRPMToSpeed * float(direction));
+    wheel.setMotorTorque(torque * (1.0f - clutchInput) * effectiveBoost() * effectiveThrottle() * k * float(direction));
+}
+
+// The rev limiter cuts the throttle at 105 % of the engine's top speed and gives it back
+// below 100 %. In the top gear it stays out of the way below maxspeed: that gear's engine
+// speed reaches 105 % at 95 % of maxspeed, and maxspeed itself is the car's governor there.
+void Trelk_CarControllerV3::revLimiter() {
+    if (!useRevLimiter) return;
+    const bool topGearBelowMaxSpeed = currentGear >= totalGears - 1 && direction == 1 && speed < maxspeed;
+    if (engineRPM >= maxEngineRPM * 1.05f && !topGearBelowMaxSpeed) cutGas = true;
+    else if (engineRPM < maxEngineRPM || topGearBelowMaxSpeed) cutGas = false;
+}
+
+void Trelk_CarControllerV3::TorqueCurve() {
+    if (defMaxSpeed == maxspeed && !gearTables_.gearSpeed.empty()) return;
+    if (totalGears < 1) {
+        platform::log::error("You are trying to set your vehicle gear to 0 or below! Why you trying to do this???");
+        totalGears = 1;
+        return;
+    }
+    buildGearTables(gearTables_, totalGears, maxspeed);
+    currentGear = 0;
+    defMaxSpeed = maxspeed;
+}
+
+}  // namespace vehicle

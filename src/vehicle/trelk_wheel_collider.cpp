@@ -1,0 +1,78 @@
+#include "vehicle/trelk_wheel_collider.h"
+
+#include <numbers>
+
+#include "platform/fields.h"
+#include "platform/scene.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace vehicle {
+
+void Trelk_WheelCollider::fields(platform::FieldVisitor& v) {
+    v.ref("wheelModel", wheelModel);
+    v.field("camber", camber);
+    v.field("handbrakeSidewaysGrip", handbrakeSidewaysGrip);
+}
+
+void Trelk_WheelCollider::load() {
+    setWheelCollider(gameObject().getComponent<platform::WheelColliderComponent>());
+    if (!wheel_) platform::log::error("Trelk_WheelCollider on '" + name() + "' has no WheelCollider on its object; the wheel does nothing");
+    if (auto* gm = scene().findWithTag("Gamemanager"))
+        for (auto& c : gm->components())
+            if (c->typeName() == "Gamemanager") _globalGamemanager = c.get();
+}
+
+void Trelk_WheelCollider::setWheelCollider(platform::WheelColliderComponent* wheel) {
+    wheel_ = wheel;
+    if (wheel_) baseSideways_ = wheel_->sidewaysCurve();
+    appliedSidewaysStiffness_ = -1.0f;
+}
+
+void Trelk_WheelCollider::refreshFromPhysics() {
+    if (!wheel_) return;
+    rpm = wheel_->rpm();
+    // Rim speed: revolutions per minute times the circumference, in km/h.
+    wheelRPMToSpeed = rpm * 2.0f * std::numbers::pi_v<float> * wheel_->radius / 60.0f * 3.6f;
+    steerAngle = wheel_->steerAngle();
+    isGrounded = wheel_->isGrounded();
+}
+
+void Trelk_WheelCollider::applyGrip() {
+    if (!wheel_) return;
+    float stiffness = baseSideways_.stiffness * tractionHelpedSidewaysStiffness * (_isHandBrake ? handbrakeSidewaysGrip : 1.0f);
+    if (stiffness == appliedSidewaysStiffness_) return;
+    appliedSidewaysStiffness_ = stiffness;
+    auto curve = baseSideways_;
+    curve.stiffness = stiffness;
+    wheel_->setSidewaysCurve(curve);
+}
+
+void Trelk_WheelCollider::setMotorTorque(float t) {
+    if (wheel_) wheel_->setMotorTorque(t);
+}
+void Trelk_WheelCollider::setBrakeTorque(float t) {
+    if (wheel_) wheel_->setBrakeTorque(t);
+}
+float Trelk_WheelCollider::brakeTorque() const { return wheel_ ? wheel_->brakeTorque() : 0.0f; }
+float Trelk_WheelCollider::motorTorque() const { return wheel_ ? wheel_->motorTorque() : 0.0f; }
+void Trelk_WheelCollider::setSteerAngle(float degrees) {
+    steerAngle = degrees;
+    if (wheel_) wheel_->setSteerAngle(degrees);
+}
+bool Trelk_WheelCollider::getGroundHit(platform::WheelContact& contact) const {
+    return wheel_ && wheel_->getGroundHit(contact);
+}
+float Trelk_WheelCollider::radius() const { return wheel_ ? wheel_->radius : 0.0f; }
+float Trelk_WheelCollider::suspensionDistance() const { return wheel_ ? wheel_->suspensionDistance : 0.0f; }
+
+void Trelk_WheelCollider::lateUpdate() {
+    if (!wheelModel || !wheel_) return;
+    platform::Vec3 position;
+    platform::Quat rotation;
+    wheel_->getWorldPose(position, rotation);
+    wheelModel->transform().setPosition(position);
+    wheelModel->transform().setRotation(rotation * platform::quatFromEuler(platform::Vec3(0, 0, camber)));
+}
+
+}  // namespace vehicle
