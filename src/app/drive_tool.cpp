@@ -1,0 +1,71 @@
+#include "app/drive_tool.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "app/game.h"
+#include "platform/log.h"
+#include "vehicle/test_driving/drive_session.h"
+#include "vehicle/test_driving/scripted_driver.h"
+#include "vehicle/trelk_car_controller.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data directory of its own, so the player's upgrades do not change the figures.
+struct ScratchDir {
+    fs::path path;
+    ScratchDir() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("gridline-drive-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostream& err) {
+    platform::log::setStderrLevel(platform::log::Level::Warning);
+    std::optional<ScratchDir> scratch;
+    GameOptions gameOptions;
+    if (options.dataDir) gameOptions.dataDir = options.dataDir;
+    else gameOptions.dataDir = (scratch.emplace(), scratch->path.string());
+    if (options.assetsDir) gameOptions.assetsDir = *options.assetsDir;
+    gameOptions.seed = options.seed;
+    Game game = createGame(std::move(gameOptions));
+    platform::Engine& engine = *game.engine;
+
+    auto carTemplate = vehicle::resolveCarTemplate(engine, options.car);
+    if (!carTemplate) {
+        err << "gridline: --drive: no car '" << options.car << "' (a car index 0-16, a car name or \"default\")\n";
+        return 2;
+    }
+    auto session = vehicle::DriveSession::start(engine, {.car = *carTemplate});
+    if (!session) {
+        err << "gridline: --drive: the car or the test loop could not be set up (see the log)\n";
+        return 1;
+    }
+    const auto& car = session->controller();
+    out << "t,speed_kmh,gear,rpm,drifting\n";
+    const int seconds = int(std::floor(options.seconds + 1e-9));
+    for (int t = 1; t <= seconds; ++t) {
+        engine.runFor(1.0);
+        const int gear = car.direction == -1 ? -1 : car.currentGear + 1;
+        char line[96];
+        std::snprintf(line, sizeof line, "%d,%.1f,%d,%.0f,%d\n", t, car.speed, gear, car.engineRPM, car.driftingNow ? 1 : 0);
+        out << line;
+    }
+    out.flush();
+    err << "drive: " << *carTemplate << ", " << session->driver().laps() << " laps in " << seconds << " s\n";
+    return 0;
+}
+
+}  // namespace app

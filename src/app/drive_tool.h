@@ -1,0 +1,22 @@
+#pragma once
+// gridline --headless --drive CAR [--seconds N]: a car round the test loop under the scripted
+// driver, one CSV line per simulated second: t,speed_kmh,gear,rpm,drifting
+// (gear counts from 1, -1 in reverse; drifting is 1 while the rear right tyre slides).
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace app {
+
+struct DriveToolOptions {
+    std::string car;                        // 0-16, a race car's name, "default" or a template path
+    double seconds = 60.0;
+    std::optional<std::string> dataDir;     // a fresh temporary one when empty
+    std::optional<std::string> assetsDir;
+    uint64_t seed = 1;
+};
+
+int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app
