@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "car/car_types.h"
 #include "platform/log.h"
 #include "platform/platform_types.h"
 #include "platform/prefs/data_dir.h"
@@ -8,12 +9,15 @@
 #include "garage/garage_types.h"
 #include "menu/menu_types.h"
 #include "record/record_types.h"
+#include "vehicle/vehicle_types.h"
 
 namespace app {
 
 void registerGameTypes(platform::ComponentTypes& types) {
     platform::registerPlatformTypes(types);
     record::registerRecordTypes(types);
+    vehicle::registerVehicleTypes(types);
+    car::registerCarTypes(types);
     garage::registerGarageTypes(types);
     damage::registerDamageTypes(types);
     menu::registerMenuTypes(types);
