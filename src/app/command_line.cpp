@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/drive_tool.h"
 #include "app/game.h"
 #include "app/script_runner.h"
 #include "app/window_loop.h"
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE]\n"
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
+    "       gridline [--data-dir DIR] --headless --drive CAR [--seconds N]\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
 struct CommandLine {
@@ -35,6 +37,7 @@ struct CommandLine {
     std::optional<double> seconds;
     std::vector<std::string> prefsArgs;
     bool prefs = false;
+    std::optional<std::string> drive;
 };
 
 std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
@@ -61,6 +64,8 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
             if (!(cl.script = value("a file"))) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!(cl.screenshot = value("a PNG file"))) return std::nullopt;
+        } else if (a == "--drive") {
+            if (!(cl.drive = value("a car"))) return std::nullopt;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--seconds" || a == "--seed") {
@@ -154,6 +159,10 @@ int runCommandLine(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     if (cl->prefs) return runPrefs(*cl);
+    if (cl->drive)
+        return runDriveTool({.car = *cl->drive, .seconds = cl->seconds.value_or(60.0), .dataDir = cl->dataDir,
+                             .assetsDir = cl->assetsDir, .seed = cl->seed},
+                            std::cout, std::cerr);
     return runGame(*cl);
 }
 
