@@ -1,0 +1,74 @@
+// Whole journeys of a player, as scripts run through the game's executable on a fresh
+// store, as a player's device would run them; the store is read afterwards with the
+// executable's own prefs command.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "headless_game.h"
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;
+    std::string output;
+};
+
+ProcessRun gridline(const std::string& arguments) {
+    std::string command = std::string(GRIDLINE_BIN) + " " + arguments + " 2>&1";
+    ProcessRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testing_support::makeTempDir("gridline-journey"); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    ProcessRun script(const std::string& name) {
+        std::string path = std::string(GRIDLINE_TEST_SCRIPTS) + "/" + name;
+        return gridline("--headless --data-dir " + dir + " --script \"" + path + "\"");
+    }
+    std::string pref(const std::string& key) {
+        auto run = gridline("--data-dir " + dir + " prefs get \"" + key + "\"");
+        return run.status == 0 ? run.output : "(absent)";
+    }
+
+    std::string dir;
+};
+
+TEST_F(Journey, ANewPlayerBuysUpgradesAndPaintsACarThenRaces) {
+    auto run = script("journey_new_player.txt");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("script passed"), std::string::npos);
+    // The store as the game left it, read by the prefs command.
+    EXPECT_EQ(pref("Player Name"), "Rook Vale\n");
+    EXPECT_EQ(pref("Selected Car"), "1\n");
+    EXPECT_EQ(pref("Car Count"), "2\n");
+    EXPECT_EQ(pref("Vip Level"), "1\n");
+    EXPECT_EQ(pref("Level"), "0\n");
+    EXPECT_EQ(pref("Inflict Demage#"), "9\n");
+    EXPECT_EQ(pref("Set Splash"), "1\n");
+}
+
+TEST_F(Journey, AReturningPlayerFindsANewWeekAndTheRepairDone) {
+    auto first = script("journey_returning_first_visit.txt");
+    ASSERT_EQ(first.status, 0) << first.output;
+    auto later = script("journey_returning_after_a_week.txt");
+    ASSERT_EQ(later.status, 0) << later.output;
+    EXPECT_EQ(pref("Car Demage#0"), "0\n");
+    EXPECT_EQ(pref("Repairing#0"), "(absent)");
+    EXPECT_EQ(pref("Reward Day#2"), "1\n");
+    EXPECT_EQ(pref("Reward Day#1"), "(absent)");
+}
+
+}  // namespace
