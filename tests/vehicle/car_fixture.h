@@ -1,0 +1,69 @@
+#pragma once
+// A race car on flat ground (or the test loop), stepped one physics step at a time.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "headless_game.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "vehicle/trelk_car_controller.h"
+#include "vehicle/trelk_settings.h"
+
+namespace vehicle_test {
+
+constexpr double kStep = 0.01;  // the cars' physics step
+
+struct CarSpec {
+    std::string car = "TrelkAssets\\Default Car";
+    std::string tag = "Untagged";
+    platform::Vec3 position{0.0f, 0.05f, -900.0f};
+    bool camera = false;                                      // the chase camera rig, before the car
+    std::function<void(platform::GameObject&)> beforeLoad;    // components added before the car loads
+};
+
+class CarTest : public ::testing::Test {
+protected:
+    // Settings changes must come before the car loads; call settings() first, then place().
+    vehicle::Trelk_Settings& settings() { return vehicle::Trelk_Settings::Instance(game().engine()); }
+    testing_support::HeadlessGame& game() {
+        if (!game_) game_ = std::make_unique<testing_support::HeadlessGame>(testing_support::HeadlessOptions{.boot = false});
+        return *game_;
+    }
+
+    vehicle::Trelk_CarControllerV3& place(const CarSpec& spec = {}) {
+        auto& engine = game().engine();
+        if (!engine.scene().find("Flat Ground")) engine.instantiate("Test Tracks\\Flat Ground");
+        if (spec.camera) engine.instantiate("TrelkAssets\\Trelk Camera");
+        engine.scene().beginBatch();
+        car = engine.instantiate(spec.car, spec.position, platform::identityRotation());
+        EXPECT_NE(car, nullptr) << spec.car;
+        car->setTag(spec.tag);
+        if (spec.beforeLoad) spec.beforeLoad(*car);
+        engine.scene().endBatch();
+        controller = car->getComponent<vehicle::Trelk_CarControllerV3>();
+        return *controller;
+    }
+
+    // One physics step (and one frame around it).
+    void step(int count = 1) {
+        for (int i = 0; i < count; ++i) game().engine().frame(kStep);
+    }
+    void settle(double seconds = 1.5) { step(int(seconds / kStep)); }
+    // Steps until the condition holds; false when it did not within the time.
+    bool stepUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < int(maxSeconds / kStep); ++i) {
+            step();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<testing_support::HeadlessGame> game_;
+    platform::GameObject* car = nullptr;
+    vehicle::Trelk_CarControllerV3* controller = nullptr;
+};
+
+}  // namespace vehicle_test
