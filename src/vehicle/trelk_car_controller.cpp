@@ -65,8 +65,9 @@ namespace {
 
 template <class Interface>
 Interface* ownHook(platform::GameObject& object) {
+    // A component switched off when the car loads does not serve.
     for (auto& c : object.components())
-        if (auto* hook = dynamic_cast<Interface*>(c.get())) return hook;
+        if (auto* hook = dynamic_cast<Interface*>(c.get()); hook && c->enabled()) return hook;
     return nullptr;
 }
 
