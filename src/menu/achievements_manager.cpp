@@ -207,7 +207,10 @@ void AchievementsManager::openWindow(AchievementWindow _openTab) {
 }
 
 void AchievementsManager::OnCollectDiamondAchievement(int _index) {
-    if (_index < 0 || size_t(_index) >= _achievementsRewards.size()) return;
+    if (_index < 0 || size_t(_index) >= _achievementsRewards.size()) {
+        platform::log::error("Achievements: no achievement " + std::to_string(_index));
+        return;
+    }
     auto& prefs = engine().prefs();
     std::string state = "Achievement#" + std::to_string(_index);
     if (prefs.getInt(state, 0) != 1) return;
@@ -220,7 +223,10 @@ void AchievementsManager::OnCollectDiamondAchievement(int _index) {
 }
 
 bool AchievementsManager::collectDailyTask(int _index) {
-    if (_index < 0 || _index >= DAILY_TASKS) return false;
+    if (_index < 0 || _index >= DAILY_TASKS) {
+        platform::log::error("Daily tasks: no task " + std::to_string(_index));
+        return false;
+    }
     if (engine().prefs().getInt(task(_index), 0) != 1) return false;
     if (_localSoundManager) _localSoundManager->OnPlayInterfaceSound(InterfaceClips::Notification);
     return true;
