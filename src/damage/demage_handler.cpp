@@ -40,7 +40,12 @@ void DemageHandler::fields(platform::FieldVisitor& v) {
     v.ref("_demageArrow", _demageArrow);
 }
 
-void DemageHandler::load() {
+void DemageHandler::load() { takeReferences(); }
+
+// The garage may show its first car (and ask for its repair state) before this component's
+// own load step has run, so the references are also taken on first use.
+void DemageHandler::takeReferences() {
+    _referencesTaken = true;
     auto& self = gameObject();
     _localDateHandler = self.getComponent<DateHandler>();
     _localSoundManager = self.getComponent<InterfaceSound>();
@@ -94,6 +99,7 @@ void DemageHandler::updateDemageVisuals() {
 void DemageHandler::OnOpenDemage() { updateDemageVisuals(); }
 
 void DemageHandler::checkRepairStatus(int _selectedIndex, int _realCarIndex) {
+    if (!_referencesTaken) takeReferences();
     auto& prefs = engine().prefs();
     SELECTED_INDEX = _selectedIndex;
     REAL_INDEX = _realCarIndex;

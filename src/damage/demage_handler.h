@@ -61,6 +61,7 @@ public:
     const std::string& timeLeftText() const { return TIME_LEFT_TILL_REPAIR; }
 
 private:
+    void takeReferences();
     void updateDemageValues();
     void updateDemageVisuals();
     void startRepairing();
@@ -85,6 +86,7 @@ private:
     InterfaceSound* _localSoundManager = nullptr;
     MenuShell* _localMainMenuManager = nullptr;
     ShopManager* _localShopManager = nullptr;
+    bool _referencesTaken = false;
 
     float _demageAmmountVisual = 0;
     int _demageRepairCost = 0;

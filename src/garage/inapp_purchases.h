@@ -30,6 +30,6 @@ public:
 
 private:
     ShopManager* _localShopManager = nullptr;
-    bool _fulfilling = false;  // registered as the purchase service's fulfiller
+    // The one registered as the purchase service's fulfiller (the menu of the loaded scene).
     static inline InappPurchases* _fulfiller = nullptr;
 };

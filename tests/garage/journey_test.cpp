@@ -18,3 +18,41 @@ TEST(GarageJourney, BuyUpgradePaintRepairAndTheStoreItLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player starts a long repair, closes the game and comes back eight days later: the
+// repair is done and a new calendar week has begun.
+TEST(GarageJourney, ReturningAfterEightDaysFindsTheRepairFinished) {
+    testing_support::HeadlessGame game;
+    game.run(R"(set-pref Demo 1
+wait-scene "Main Menu" 4
+press "Splash Tap"
+wait 2
+set-value "Name Input" "Ace"
+press "Save Name Button"
+press "Calendar Button"
+press "Collect Reward Button"
+expect-pref "Reward Day#1" 1
+press "Reward Close Button"
+set-pref "Car Demage#0" 50
+set-pref Gold 1000
+press "Next Car Button"
+press "Previous Car Button"
+press "Repair Car Button"
+press "Start Repair Button"
+expect-pref Gold 250
+wait 1
+expect-text "Repair Timer" "Repairing 04:59")");
+    game.clock().advance(8 * 86400);
+    game.restart();
+    game.run(R"(wait-scene "Main Menu" 4
+wait 1
+expect-pref "Car Demage#0" 0
+expect-no-pref "Repairing#0"
+expect-no-pref "Repairing#0R"
+expect-no-pref "Reward Day#1"
+expect-pref "Deleted Day#1" 1)");
+}
+
+}  // namespace
