@@ -1,5 +1,6 @@
 #include "car/drift_assist.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -15,22 +16,23 @@ float DriftAssist::getCurrentDriveAngle(const vehicle::Trelk_CarControllerV3& co
     if (!controller._angleReferenceObject) return 0.0f;
     const platform::Vec3 a = controller._angleReferenceObject->forward();
     const platform::Vec3 b = controller.transform().forward();
-    const float la = glm::length(a), lb = glm::length(b);
-    if (la < 1e-6f || lb < 1e-6f) return 0.0f;
-    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
+    if (glm::length(a) < 1e-6f || glm::length(b) < 1e-6f) return 0.0f;
+    // atan2 keeps small and exact angles exact, where acos of a dot product drifts.
+    return glm::degrees(std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b)));
 }
 
 void DriftAssist::playerEndProcessing(vehicle::Trelk_CarControllerV3& controller) {
     platform::Rigidbody* body = controller.rigid;
     if (!body || !controller.RearLeftWheelCollider) return;
     const float A = getCurrentDriveAngle(controller);
+    const bool straight = A <= kStraightAngle + kAngleSlack;
     const float v = body->maxAngularVelocity;
     const float f = float(engine().time().fixedDeltaTime) * 3.5f;
     const bool drifting = controller.driftingNow;
 
     if (controller.RearLeftWheelCollider->_isHandBrake) {
         if (controller._nosHandler) controller._nosHandler->setNosUsed(false);
-        if (A <= kStraightAngle) body->setMaxAngularVelocity(kHandbrakeLimit);
+        if (straight) body->setMaxAngularVelocity(kHandbrakeLimit);
         else if (drifting) body->setMaxAngularVelocity(lerp01(v, kSettledLimit, f));
         return;
     }
@@ -38,7 +40,7 @@ void DriftAssist::playerEndProcessing(vehicle::Trelk_CarControllerV3& controller
         body->setMaxAngularVelocity(lerp01(v, kSettledLimit, f));
         return;
     }
-    body->setMaxAngularVelocity(lerp01(v, A <= kStraightAngle ? kDriftLimit : kSettledLimit, f));
+    body->setMaxAngularVelocity(lerp01(v, straight ? kDriftLimit : kSettledLimit, f));
 
     // Letting go of the steering in a fast drift turns the car towards the camera's heading.
     if (controller.steerInput == 0.0f && A > 1.0f && controller.speed > kStraighteningSpeed && controller._angleReferenceObject) {

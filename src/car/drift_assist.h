@@ -12,7 +12,8 @@ namespace car {
 
 class DriftAssist : public platform::Component, public vehicle::CarEndOfStepHook {
 public:
-    static constexpr float kStraightAngle = 14.0f;      // degrees
+    static constexpr float kStraightAngle = 14.0f;      // degrees; a thousandth more counts, for rounding
+    static constexpr float kAngleSlack = 1e-3f;
     static constexpr float kHandbrakeLimit = 3.0f;      // rad/s
     static constexpr float kDriftLimit = 3.0f;
     static constexpr float kSettledLimit = 0.5f;
