@@ -12,7 +12,7 @@ using platform::ads::ShowResult;
 using testing_support::HeadlessGame;
 
 struct AdWorld {
-    HeadlessGame game{{.boot = true}};
+    HeadlessGame game;
     platform::ads::Advertising& ads = game.engine().service<platform::ads::Advertising>();
     std::vector<ShowResult> results;
 

@@ -96,8 +96,10 @@ public:
     explicit GarageWorld(std::vector<TestCar> cars = testCatalogue(),
                          std::function<void(platform::Prefs&)> beforeLoad = {}) {
         writeAssets(cars);
-        game_ = std::make_unique<testing_support::HeadlessGame>(
-            testing_support::HeadlessOptions{.boot = false, .assetsDir = folder_.path()});
+        testing_support::HeadlessOptions options;
+        options.boot = false;
+        options.assetsDir = folder_.path();
+        game_ = std::make_unique<testing_support::HeadlessGame>(options);
         if (beforeLoad) beforeLoad(game_->prefs());
         boot();
     }
