@@ -77,6 +77,11 @@ TEST_F(MenuSound, TheSlidersStartFromTheStoreAndDriveTheMixer) {
     EXPECT_EQ(mixer().getFloat("Music"), -25.0f);
 }
 
+TEST_F(MenuSound, TheMenuMusicPlaysAlsoWhenTheMenuComesBackFromARace) {
+    open();  // "Set Splash" 1: no tap starts it
+    EXPECT_TRUE(component<platform::audio::AudioSource>("Menu Music").isPlaying());
+}
+
 TEST_F(MenuSound, InterfaceClipsPlayOnTheInterfaceSource) {
     open();
     press("Settings Button");
