@@ -102,10 +102,6 @@ void Controller::load() {
     if (_rearLeftWheelCollider) _rearLeftWheelCollider->_wheelModel = model(_rearLeftWheelTransform);
     if (_rearRightWheelCollider) _rearRightWheelCollider->_wheelModel = model(_rearRightWheelTransform);
 
-    for (auto [source, clip] : {std::pair{engineStartSound, &engineStartClip}, std::pair{engineSoundOn, &engineClipOn},
-                                std::pair{engineSoundOff, &engineClipOff}, std::pair{engineSoundIdle, &engineClipIdle}})
-        if (source && !clip->empty()) source->setClip(*clip);
-
     _orgSteerAngle = _steerAngle;
     allAudioSources = &scene().createObject("All Audio Sources", &transform());
     allContactParticles = &scene().createObject("All Contact Particles", &transform());
@@ -135,6 +131,10 @@ void Controller::applyPreset() {
 }
 
 void Controller::start() {
+    // The sources have read their own data by now; the controller's clips go on top.
+    for (auto [source, clip] : {std::pair{engineStartSound, &engineStartClip}, std::pair{engineSoundOn, &engineClipOn},
+                                std::pair{engineSoundOff, &engineClipOff}, std::pair{engineSoundIdle, &engineClipIdle}})
+        if (source && !clip->empty()) source->setClip(*clip);
     if (_autoGenrateGearCurve || gears_.gearSpeed.empty()) TorqueCurve();
     if (settings().runEngineAtAwake) KillorStartEngine();
     chasisJoint();

@@ -24,11 +24,12 @@ void Controller::applyEngineSound(float) {
             s->setPitch(lerp01(s->pitch(), 0.0f, dt * 50.0f));
             allLow = allLow && s->pitch() <= 0.1f;
         }
-        if (allLow) {
+        if (allLow)
             for (auto* s : layers)
                 if (s) s->stop();
-            return;
-        }
+        // Following the engine speed now would pull the pitch back up and the layers would
+        // never fade out: an engine that is off only fades.
+        return;
     }
     // The pitch follows a 7000 rpm scale whatever the engine's own top speed.
     const float pitch = lerp01(minEngineSoundPitch, maxEngineSoundPitch, _engineRPM / 7000.0f);
