@@ -202,4 +202,18 @@ TEST(Garage, DamagedOrMissingContentIsReportedAndTheGarageStillWorks) {
     EXPECT_EQ(ghost.text("Garage Car Count"), "3/6");
 }
 
+TEST(Garage, AMalformedCatalogueLeavesAnEmptyGarageAndTheWalletWorking) {
+    GarageWorld world([](platform::Prefs& p) { p.setInt("CarP#3", 1); });
+    std::ofstream(world.engine().resources().assetsDir() + "/garage/test cars.json") << "{ \"_cars\": [ {";
+    world.restart();
+    EXPECT_TRUE(world.game().logContains("garage catalogue: no cars"));
+    world.shop().nextCar();
+    world.shop().unlockCar();
+    world.shop().OnUpdateSpeed();
+    world.shop().unlockGiftCars("10");
+    world.shop().addCoins(10);
+    EXPECT_EQ(world.text("Gold Text"), "260");
+    EXPECT_EQ(world.prefs().getInt("CarP#3", 0), 1) << "what the player owns is untouched";
+}
+
 }  // namespace
