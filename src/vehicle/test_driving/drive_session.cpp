@@ -76,6 +76,7 @@ std::unique_ptr<DriveSession> DriveSession::start(platform::Engine& engine, cons
         driver = &car->addComponent<ScriptedDriver>();
         driver->track = &track;
         driver->yawRateLimit = setup.asPlayer ? 0.45f : 7.0f;
+        if (setup.beforeLoad) setup.beforeLoad(*car);
     }
     scene.endBatch();
     if (!car) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // A car on a test track with the scripted driver at the wheel and the chase camera behind
 // it: what the drive tool, the lap tests and the benchmarks run.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct DriveSetup {
     bool asPlayer = true;                               // tagged "Player": drift assist, upgrades
     float lateralOffset = 0.0f;                         // m to the right of the line at the start
     float startBack = 0.0f;                             // m further back from the start
+    // Called with the car before it loads, to add components of one's own.
+    std::function<void(platform::GameObject&)> beforeLoad;
 };
 
 // The car template for what the drive tool was given: a car index 0-16, a race car's name

@@ -43,16 +43,19 @@ void ScriptedDriver::inputStep(Trelk_CarControllerV3& c) {
         halfway_ = false;
     }
 
-    // Steer for a point ahead on the line.
+    // Steering from the front axle: the line's own bend, plus the heading error, plus a pull
+    // back onto the line that softens with speed (the Stanley method).
     const float v = c.speed / 3.6f;
-    const float spacing = track->line().length / float(n);
-    const int ahead = std::max(3, int((std::max(v * lookAheadTime, 6.0f)) / spacing));
-    const platform::Vec3 aim = points[size_t((point_ + ahead) % n)].position;
-    const platform::Vec3 local = c.transform().inverseTransformPoint(aim);
-    const float distance = std::max(glm::length(platform::Vec2(local.x, local.z)), 1.0f);
-    const float alpha = std::atan2(local.x, local.z);
-    const float wheelbase = 2.7f;
-    const float wheelAngle = glm::degrees(std::atan(2.0f * wheelbase * std::sin(alpha) / distance));
+    const platform::Vec3 forward = c.transform().forward();
+    const platform::Vec3 front = position + forward * (wheelbase * 0.5f);
+    const int at = track->nearestPoint(front, point_);
+    const TrackPoint& line = points[size_t(at)];
+    const float heading = glm::degrees(std::atan2(forward.x, forward.z));
+    const float headingError = glm::radians(std::remainder(line.heading - heading, 360.0f));
+    const float crossTrack = glm::dot(front - line.position, headingDirection(line.heading + 90.0f));
+    const float bend = std::atan(wheelbase * line.curvature);
+    const float pull = -std::atan(lineGain * crossTrack / (v + 2.0f));
+    const float wheelAngle = glm::degrees(bend + headingError + pull);
     c.steerInput = c.steerAngle > 0.0f ? std::clamp(wheelAngle / c.steerAngle, -1.0f, 1.0f) : 0.0f;
 
     target_ = cornerSpeed(point_, c.speed);
@@ -63,7 +66,7 @@ void ScriptedDriver::inputStep(Trelk_CarControllerV3& c) {
     } else {
         c.brakeInput = 0.0f;
         // In a bend the tyres' grip goes to holding the line: feed the throttle by what is left.
-        const float lateral = v * v * std::abs(points[size_t(point_)].curvature) / lateralGrip;
+        const float lateral = v * v * std::abs(line.curvature) / lateralGrip;
         c.gasInput = std::min(clamp01(0.4f - over / 5.0f), clamp01(1.3f - 1.2f * lateral));
     }
     c.handbrakeInput = 0.0f;

@@ -1,7 +1,7 @@
 #pragma once
-// A simple driver for test runs: it follows a test track's centre line, steering at a point
-// ahead of the car and keeping to the speed the line's curvature allows (and what it can
-// brake down to for the bends ahead). It is the car's driving inputs, so the controller
+// A simple driver for test runs: it follows a test track's centre line, steering by the
+// line's bend, its heading error and its distance off the line, and keeping to the speed the
+// line's curvature allows (and what it can brake down to for the bends ahead). It is the car's driving inputs, so the controller
 // calls it from its own input step.
 #include "platform/component.h"
 #include "vehicle/car_hooks.h"
@@ -16,7 +16,8 @@ public:
     float lateralGrip = 6.5f;           // m/s^2 it dares in a bend
     float braking = 5.5f;               // m/s^2 it plans to brake with
     float yawRateLimit = 100.0f;        // rad/s the car may turn at (the player's car is held to 0.5)
-    float lookAheadTime = 0.7f;         // s of travel to the steering point
+    float lineGain = 1.5f;              // how hard it steers back onto the line
+    float wheelbase = 2.7f;             // m
     float speedLimit = 1000.0f;         // km/h, an extra cap
 
     void inputStep(Trelk_CarControllerV3& controller) override;

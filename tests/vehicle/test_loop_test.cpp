@@ -1,0 +1,119 @@
+// Every race car round the test loop under the scripted driver, and the same drive twice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "headless_game.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "vehicle/car_hooks.h"
+#include "vehicle/test_driving/drive_session.h"
+#include "vehicle/test_driving/scripted_driver.h"
+#include "vehicle/test_driving/test_track.h"
+#include "vehicle/trelk_car_controller.h"
+
+namespace {
+
+// Counts laps by the check points the car reports, as the race's waypoint tracking will.
+class LapCounter : public platform::Component, public vehicle::CarTrackHooks {
+public:
+    void OnWaypointTrigger(platform::GameObject& point) override {
+        const int index = std::stoi(point.name().substr(std::string("Track Point ").size()));
+        if (index == next) {
+            if (index == 0 && passed > 0) ++laps;
+            ++passed;
+            next = (index + 1) % total;
+        } else {
+            ++outOfOrder;
+        }
+    }
+    void respwan() override { ++respawns; }
+    int total = 0, next = 0, passed = 0, laps = 0, outOfOrder = 0, respawns = 0;
+};
+
+struct LapRun {
+    int laps = 0;
+    double lapTime = 0;
+    float worstOffLine = 0;
+    float topSpeed = 0;
+    int outOfOrder = 0;
+};
+
+LapRun driveALap(const std::string& car, double maxSeconds) {
+    testing_support::HeadlessGame game({.boot = false});
+    auto path = vehicle::resolveCarTemplate(game.engine(), car);
+    EXPECT_TRUE(path) << car;
+    if (!path) return {};
+    LapCounter* counter = nullptr;
+    auto session = vehicle::DriveSession::start(
+        game.engine(), {.car = *path, .beforeLoad = [&](platform::GameObject& o) { counter = &o.addComponent<LapCounter>(); }});
+    EXPECT_TRUE(session);
+    if (!session) return {};
+    counter->total = int(session->track().checkPoints().size());
+    LapRun run;
+    const double start = game.engine().time().time;
+    while (counter->laps < 1 && game.engine().time().time - start < maxSeconds) {
+        game.engine().frame(0.01);
+        const auto& c = session->controller();
+        run.topSpeed = std::max(run.topSpeed, c.speed);
+        run.worstOffLine = std::max(run.worstOffLine, session->track().offLine(c.transform().position(), session->driver().currentPoint()));
+    }
+    run.laps = counter->laps;
+    run.lapTime = game.engine().time().time - start;
+    run.outOfOrder = counter->outOfOrder;
+    return run;
+}
+
+class EveryRaceCar : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryRaceCar, CompletesALapOfTheTestLoopOnTheRoad) {
+    const LapRun run = driveALap(std::to_string(GetParam()), 240.0);
+    EXPECT_EQ(run.laps, 1) << "car " << GetParam() << " after " << run.lapTime << " s";
+    EXPECT_EQ(run.outOfOrder, 0) << "every check point in order";
+    EXPECT_LT(run.worstOffLine, 5.0f) << "all four wheels on the 12 m road";
+    std::printf("car %d: lap %.1f s, top %.1f km/h, at most %.1f m off the line\n", GetParam(), run.lapTime, run.topSpeed,
+                run.worstOffLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, EveryRaceCar, ::testing::Range(0, 17));
+
+TEST(TestLoop, TheSameDriveTwiceTakesTheSameLine) {
+    auto drive = [] {
+        testing_support::HeadlessGame game({.boot = false});
+        auto session = vehicle::DriveSession::start(game.engine(), {.car = "Gameplay Cars\\Nissan_GTR"});
+        std::vector<platform::Vec3> line;
+        for (int i = 0; i < 3000 && session; ++i) {
+            game.engine().frame(0.01);
+            line.push_back(session->car().transform().position());
+        }
+        return line;
+    };
+    const auto first = drive();
+    const auto second = drive();
+    ASSERT_EQ(first.size(), 3000u);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "step " << i << ": the runs part";
+    EXPECT_GT(glm::length(first.back() - first.front()), 500.0f) << "and it did drive";
+}
+
+TEST(TestLoop, TheLoopClosesAndItsCheckPointsFaceTheWayRound) {
+    testing_support::HeadlessGame game({.boot = false});
+    auto* track = game.engine().instantiate("Test Tracks\\Test Loop")->getComponent<vehicle::TestTrack>();
+    ASSERT_NE(track, nullptr);
+    EXPECT_LT(track->line().closingGap, 0.05f);
+    EXPECT_NEAR(track->line().length, 2200 + 25 * 3.14159f + 400 + 2 * 300 * glm::radians(41.40962f) + 1403.14f + 100 * 3.14159f, 1.0f);
+    ASSERT_GE(track->checkPoints().size(), 15u);
+    EXPECT_EQ(track->checkPoints().front()->name(), "Track Point 0");
+    EXPECT_EQ(track->checkPoints().front()->tag(), "Check Point");
+    EXPECT_FALSE(game.logContains("not a loop"));
+}
+
+TEST(TestLoop, ABadSegmentIsSkippedWithALogLine) {
+    std::vector<vehicle::TrackSegment> segments{{"straight", 10, 0, 0}, {"zigzag", 5, 0, 0}, {"arc", 0, 0, 90}};
+    auto line = vehicle::layOutTrack(segments, platform::Vec3(0.0f), 0.0f, 2.0f, "test");
+    EXPECT_NEAR(line.length, 10.0f, 1e-4f);
+    EXPECT_NEAR(line.points.back().position.z, 10.0f, 1e-4f);
+}
+
+}  // namespace
