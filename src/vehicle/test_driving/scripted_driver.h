@@ -3,6 +3,8 @@
 // line's bend, its heading error and its distance off the line, and keeping to the speed the
 // line's curvature allows (and what it can brake down to for the bends ahead). It is the car's driving inputs, so the controller
 // calls it from its own input step.
+#include <vector>
+
 #include "platform/component.h"
 #include "vehicle/car_hooks.h"
 
@@ -28,7 +30,8 @@ public:
     float targetSpeed() const { return target_; }  // km/h
 
 private:
-    float cornerSpeed(int fromPoint, float currentSpeed) const;
+    void planSpeeds();
+    std::vector<float> plannedSpeed_;   // m/s at each centre-line point
     int point_ = -1;
     int laps_ = 0;
     bool halfway_ = false;
