@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
@@ -106,6 +107,19 @@ void Trelk_CarControllerV3::load() {
         _angleReferenceObject = camera->transform().children().front();
     allAudioSources = &scene().createObject("All Audio Sources", &transform());
     allContactParticles = &scene().createObject("All Contact Particles", &transform());
+    reversingSound_ = makeSoundSource("Reversing AudioSource", settings_->reversingClip, true);
+    gearShiftingSound = makeSoundSource("Gear Shifting AudioSource", "", false);
+}
+
+// A source below "All Audio Sources". The race routes the car's sources into its mixer's
+// Cars group.
+platform::audio::AudioSource* Trelk_CarControllerV3::makeSoundSource(const std::string& name, const std::string& clip, bool loop) {
+    auto& object = scene().createObject(name, &allAudioSources->transform());
+    auto& source = object.addComponent<platform::audio::AudioSource>();
+    if (!clip.empty()) source.setClip(clip);
+    source.setLoop(loop);
+    source.setVolume(0.0f);
+    return &source;
 }
 
 void Trelk_CarControllerV3::start() {

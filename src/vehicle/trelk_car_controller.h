@@ -15,6 +15,8 @@
 #include "vehicle/trelk_settings.h"
 #include "vehicle/trelk_wheel_collider.h"
 
+namespace platform::audio { class AudioSource; }
+
 namespace vehicle {
 
 class Trelk_CarControllerV3 : public platform::Component {
@@ -90,7 +92,8 @@ public:
     bool driftingNow = false;
     float angle = 0.0f, angularVelo = 0.0f;
     float oldRotation = 0.0f;
-    float reversingSoundVolume = 0.0f, reversingSoundPitch = 0.0f;
+    platform::audio::AudioSource* reversingSound_ = nullptr;    // plays while in reverse
+    platform::audio::AudioSource* gearShiftingSound = nullptr;  // a click at each gear change
 
     // --- added for the race ---
     platform::GameObject* allAudioSources = nullptr;
@@ -157,6 +160,7 @@ private:
     void reversingSound();
     void finishGearChange();
     void raceCarSetUp();
+    platform::audio::AudioSource* makeSoundSource(const std::string& name, const std::string& clip, bool loop);
     bool wheelsReady() const;
 
     const Trelk_Settings* settings_ = nullptr;

@@ -1,11 +1,13 @@
 #include "vehicle/trelk_exhaust.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
 #include "platform/game_object.h"
 #include "vehicle/car_math.h"
 #include "vehicle/trelk_car_controller.h"
+#include "vehicle/trelk_settings.h"
 
 namespace vehicle {
 
@@ -20,7 +22,10 @@ void Trelk_Exhaust::load() {
         for (auto& c : central->components())
             if (c->typeName() == "Gamemanager") _globalGamemanager = c.get();
     platform::Transform* car = controller_ ? &controller_->transform() : &transform();
-    flameSource = &scene().createObject("Exhaust Flame AudioSource", car);
+    auto& holder = scene().createObject("Exhaust Flame AudioSource", car);
+    flameSource = &holder.addComponent<platform::audio::AudioSource>();
+    const auto& clips = Trelk_Settings::Instance(engine()).exhaustFlameClips;
+    if (!clips.empty()) flameSource->setClip(clips.front());
     currentColor = flameColor;
 }
 

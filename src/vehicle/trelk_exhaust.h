@@ -5,6 +5,8 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+namespace platform::audio { class AudioSource; }
+
 namespace vehicle {
 
 class Trelk_CarControllerV3;
@@ -13,7 +15,7 @@ class Trelk_Exhaust : public platform::Component {
 public:
     platform::Color flameColor{1.0f, 0.45f, 0.1f, 1.0f};
     platform::Color boostFlameColor{0.2f, 0.5f, 1.0f, 1.0f};
-    platform::GameObject* flameSource = nullptr;        // the flame's sound source object
+    platform::audio::AudioSource* flameSource = nullptr; // the flame's sound
     platform::Component* _globalGamemanager = nullptr;
 
     // What the flame shows now (0 none, 1 full).

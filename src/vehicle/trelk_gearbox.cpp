@@ -2,6 +2,7 @@
 // shifting, the gear change itself, the clutch and the reversing sound.
 #include <algorithm>
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "vehicle/car_math.h"
 #include "vehicle/trelk_car_controller.h"
@@ -36,6 +37,11 @@ void Trelk_CarControllerV3::gearbox() {
 
 void Trelk_CarControllerV3::ChangingGear(int gear) {
     changingGear = true;
+    const auto& clips = settings_->gearShiftingClips;
+    if (gearShiftingSound && !clips.empty()) {
+        gearShiftingSound->setVolume(1.0f);
+        gearShiftingSound->playOneShot(clips[size_t(engine().random().range(0, int(clips.size())))]);
+    }
     pendingGear_ = gear;
     gearChangeDue_ = engine().time().time + gearShiftingDelay;
 }
@@ -68,10 +74,16 @@ void Trelk_CarControllerV3::clutch() {
 }
 
 void Trelk_CarControllerV3::reversingSound() {
+    if (!reversingSound_) return;
     if (direction == -1) {
-        reversingSoundVolume = reversingSoundPitch = lerp01(0.0f, 1.0f, speed / 60.0f);
+        const float level = lerp01(0.0f, 1.0f, speed / 60.0f);
+        reversingSound_->setVolume(level);
+        reversingSound_->setPitch(level);
+        if (!reversingSound_->isPlaying()) reversingSound_->play();
     } else {
-        reversingSoundVolume = reversingSoundPitch = 0.0f;
+        if (reversingSound_->isPlaying()) reversingSound_->stop();
+        reversingSound_->setVolume(0.0f);
+        reversingSound_->setPitch(0.0f);
     }
 }
 

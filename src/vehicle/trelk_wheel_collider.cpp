@@ -1,7 +1,10 @@
 #include "vehicle/trelk_wheel_collider.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
+#include "platform/audio/audio_source.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
 #include "platform/game_object.h"
@@ -21,6 +24,13 @@ void Trelk_WheelCollider::load() {
     if (auto* gm = scene().findWithTag("Gamemanager"))
         for (auto& c : gm->components())
             if (c->typeName() == "Gamemanager") _globalGamemanager = c.get();
+    // The skid sound hangs below the car, like the car's other sources.
+    platform::Transform* carTransform = &transform();
+    while (carTransform->parent()) carTransform = carTransform->parent();
+    auto& holder = scene().createObject("Skid Sound AudioSource", carTransform);
+    skidSound = &holder.addComponent<platform::audio::AudioSource>();
+    skidSound->setLoop(true);
+    skidSound->setVolume(0.0f);
 }
 
 void Trelk_WheelCollider::setWheelCollider(platform::WheelColliderComponent* wheel) {
@@ -67,7 +77,13 @@ float Trelk_WheelCollider::radius() const { return wheel_ ? wheel_->radius : 0.0
 float Trelk_WheelCollider::suspensionDistance() const { return wheel_ ? wheel_->suspensionDistance : 0.0f; }
 
 void Trelk_WheelCollider::lateUpdate() {
-    if (!wheelModel || !wheel_) return;
+    if (!wheel_) return;
+    if (skidSound) {
+        platform::WheelContact hit;
+        const float slide = getGroundHit(hit) ? std::abs(hit.forwardSlip) + std::abs(hit.sidewaysSlip) : 0.0f;
+        skidSound->setVolume(std::clamp(slide - 0.25f, 0.0f, 1.0f));
+    }
+    if (!wheelModel) return;
     platform::Vec3 position;
     platform::Quat rotation;
     wheel_->getWorldPose(position, rotation);

@@ -7,6 +7,8 @@
 #include "platform/component.h"
 #include "platform/physics_scene/wheel_collider_component.h"
 
+namespace platform::audio { class AudioSource; }
+
 namespace vehicle {
 
 class Trelk_WheelCollider : public platform::Component {
@@ -24,6 +26,7 @@ public:
     float tractionHelpedSidewaysStiffness = 1.0f;   // 0..1, set by the traction assist
     bool _isHandBrake = false;                      // set by the braking step
     platform::Component* _globalGamemanager = nullptr;
+    platform::audio::AudioSource* skidSound = nullptr;  // louder as the tyre slides
 
     void fields(platform::FieldVisitor& v) override;
     void load() override;

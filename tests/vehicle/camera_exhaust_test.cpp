@@ -1,6 +1,7 @@
 // The chase camera's framing, drift reference and NOS zoom; the exhaust's flames.
 #include "car_fixture.h"
 
+#include "platform/audio/audio_source.h"
 #include "vehicle/trelk_camera.h"
 #include "vehicle/trelk_exhaust.h"
 
@@ -56,7 +57,7 @@ TEST_F(CarTest, TheExhaustFlamesWhileBoostingInTheBoostColourAndItsSoundSourceHa
     auto* exhaust = car->getComponentInChildren<vehicle::Trelk_Exhaust>();
     ASSERT_NE(exhaust, nullptr);
     ASSERT_NE(exhaust->flameSource, nullptr);
-    EXPECT_EQ(exhaust->flameSource->name(), "Exhaust Flame AudioSource");
+    EXPECT_EQ(exhaust->flameSource->gameObject().name(), "Exhaust Flame AudioSource");
     EXPECT_EQ(exhaust->flameSource->transform().parent(), &car->transform());
     settle(0.5);
     EXPECT_EQ(exhaust->flameIntensity, 0.0f);

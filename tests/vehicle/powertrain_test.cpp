@@ -1,6 +1,7 @@
 // The race car's engine, drive torque and gearbox, driven through manoeuvres step by step.
 #include "car_fixture.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/physics_scene/rigidbody.h"
 
 namespace {
@@ -197,9 +198,11 @@ TEST_F(CarTest, AFullBrakeAtAStandstillEngagesReverseAfterTheShiftDelay) {
     EXPECT_NEAR(game().engine().time().time - started, 0.35, kStep + 1e-6);
     EXPECT_EQ(c.currentGear, 0);
     EXPECT_FALSE(c.changingGear);
-    // In reverse the brake pedal drives backwards...
+    // In reverse the brake pedal drives backwards, with the reversing sound rising with speed...
     step(150);
     EXPECT_LT(c.localForwardVelocity(), -1.0f);
+    auto* reversing = car->transform().find("All Audio Sources/Reversing AudioSource")->gameObject().getComponent<platform::audio::AudioSource>();
+    EXPECT_NEAR(reversing->volume(), std::min(c.speed / 60.0f, 1.0f), 1e-4f);
     // ... and the throttle brakes.
     c.brakeInput = 0.15f;
     c.gasInput = 1.0f;
