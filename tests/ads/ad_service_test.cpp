@@ -12,7 +12,8 @@ using platform::ads::ShowResult;
 using testing_support::HeadlessGame;
 
 struct AdWorld {
-    HeadlessGame game;
+    // No scene: the launch scene would start the service itself.
+    HeadlessGame game{{.boot = false}};
     platform::ads::Advertising& ads = game.engine().service<platform::ads::Advertising>();
     std::vector<ShowResult> results;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "headless_game.h"
 #include "platform/log.h"
@@ -73,6 +74,32 @@ TEST(Assets, EveryTemplateBuildsWithoutDataErrors) {
         EXPECT_TRUE(errors.empty()) << "template '" << resourcePath << "':\n" << errors.report();
         if (object) game.scene().destroy(*object);
         game.frames(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every sound clip names a sound file that is there, and says its true length.
+TEST(Assets, SoundClipsNameTheirFilesAndLengths) {
+    fs::path root = fs::path(GRIDLINE_ASSETS_DIR) / "resources";
+    for (auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json") continue;
+        auto data = platform::readJsonFile(entry.path().string());
+        if (!data || !data->is_object() || !data->contains("length") || !data->contains("file")) continue;
+        auto file = fs::path(GRIDLINE_ASSETS_DIR) / (*data)["file"].get<std::string>();
+        ASSERT_TRUE(fs::exists(file)) << entry.path() << " names " << file;
+        if (file.extension() != ".wav") continue;
+        // The length from the WAV header: data bytes / (rate * channels * bytes per sample).
+        std::ifstream in(file, std::ios::binary);
+        char header[44];
+        in.read(header, sizeof header);
+        auto u32 = [&](int at) { return uint32_t((unsigned char)header[at]) | uint32_t((unsigned char)header[at + 1]) << 8 |
+                                        uint32_t((unsigned char)header[at + 2]) << 16 | uint32_t((unsigned char)header[at + 3]) << 24; };
+        auto u16 = [&](int at) { return uint32_t((unsigned char)header[at]) | uint32_t((unsigned char)header[at + 1]) << 8; };
+        double seconds = double(u32(40)) / (double(u32(24)) * u16(22) * (u16(34) / 8));
+        EXPECT_NEAR((*data)["length"].get<double>(), seconds, 0.01) << entry.path();
     }
 }
 
