@@ -1,6 +1,7 @@
 #include "vehicle/trelk_car_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -156,6 +157,22 @@ void Trelk_CarControllerV3::update() {
         gearbox();
         clutch();
     }
+    resetCheck();
+}
+
+// A car left on its side or roof, nearly still, for three seconds is put back on its wheels.
+void Trelk_CarControllerV3::resetCheck() {
+    if (!rigid || !rigid->hasBody()) return;
+    const bool overturned = transform().up().y < 0.3f && speed < 5.0f;
+    overturnedFor_ = overturned ? overturnedFor_ + float(engine().time().deltaTime) : 0.0f;
+    if (overturnedFor_ < 3.0f) return;
+    overturnedFor_ = 0.0f;
+    const platform::Vec3 forward = transform().forward();
+    const float heading = std::atan2(forward.x, forward.z);
+    transform().setPosition(transform().position() + platform::Vec3(0, 1.0f, 0));
+    transform().setRotation(glm::angleAxis(heading, platform::Vec3(0, 1, 0)));
+    rigid->setVelocity(platform::Vec3(0.0f));
+    rigid->setAngularVelocity(platform::Vec3(0.0f));
 }
 
 // One physics step, in this order (the hooks are the race's, see car_hooks.h).

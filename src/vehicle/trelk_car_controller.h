@@ -159,6 +159,7 @@ private:
     void clutch();
     void reversingSound();
     void finishGearChange();
+    void resetCheck();
     void raceCarSetUp();
     platform::audio::AudioSource* makeSoundSource(const std::string& name, const std::string& clip, bool loop);
     bool wheelsReady() const;
@@ -167,6 +168,7 @@ private:
     GearTables gearTables_;
     int pendingGear_ = 0;
     double gearChangeDue_ = 0;
+    float overturnedFor_ = 0.0f;   // s the car has lain on its side or roof
     std::vector<Trelk_WheelCollider*> allWheels_;
 };
 

@@ -234,4 +234,16 @@ TEST_F(CarTest, ReverseIsNotEngagedWhileRollingForward) {
     ASSERT_TRUE(stepUntil([&] { return c.direction == -1; }, 1.0));
 }
 
+TEST_F(CarTest, ACarLeftOnItsRoofIsPutBackOnItsWheelsAfterThreeSeconds) {
+    place({.position = {0.0f, 2.0f, -900.0f}});
+    car->transform().setRotation(glm::angleAxis(glm::radians(180.0f), platform::Vec3(0, 0, 1)) *
+                                 glm::angleAxis(glm::radians(30.0f), platform::Vec3(0, 1, 0)));
+    step(150);
+    ASSERT_LT(car->transform().up().y, 0.0f) << "on its roof";
+    ASSERT_TRUE(stepUntil([&] { return car->transform().up().y > 0.9f; }, 3.0)) << "righted";
+    EXPECT_GT(game().engine().time().time, 3.0);
+    settle(1.0);
+    EXPECT_TRUE(controller->RearLeftWheelCollider->isGrounded);
+}
+
 }  // namespace
