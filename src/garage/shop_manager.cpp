@@ -1,6 +1,6 @@
 #include "garage/shop_manager.h"
 
-#include "garage/content_file.h"
+#include "platform/content_file.h"
 #include "garage/garage_links.h"
 #include "menu/menu_links.h"
 #include "platform/engine.h"
@@ -46,13 +46,13 @@ void ShopManager::fields(platform::FieldVisitor& v) {
 
 void ShopManager::loadContent() {
     if (!_catalogueFile.empty())
-        garage::readContentFile(engine(), _catalogueFile, [this](platform::FieldVisitor& v) {
+        platform::readContentFile(engine(), _catalogueFile, [this](platform::FieldVisitor& v) {
             v.field("_maxSpeed", _maxSpeed);
             v.field("_maxTorque", _maxTorque);
             v.records("_cars", _cars);
         });
     if (!_paintFile.empty())
-        garage::readContentFile(engine(), _paintFile, [this](platform::FieldVisitor& v) { v.records("_carPaints", _carPaints); });
+        platform::readContentFile(engine(), _paintFile, [this](platform::FieldVisitor& v) { v.records("_carPaints", _carPaints); });
     // Position and index are used as one number: a catalogue out of order would sell,
     // upgrade and select the wrong cars.
     for (size_t i = 0; i < _cars.size(); ++i)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "garage/shop_manager.h"
-#include "menu/content_file.h"
+#include "platform/content_file.h"
 #include "menu/main_menu_manager.h"
 #include "menu/scene_helpers.h"
 #include "menu/sound_manager.h"
@@ -63,7 +63,7 @@ void AchievementsManager::fields(platform::FieldVisitor& v) {
 
 void AchievementsManager::load() {
     if (!_contentFile.empty())
-        menu::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
+        platform::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
             v.field("_achievementsRewards", _achievementsRewards);
             v.field("_dailyRewards", _dailyRewards);
             v.records("_achievementsCondition", _achievementsCondition);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "garage/shop_manager.h"
-#include "menu/content_file.h"
+#include "platform/content_file.h"
 #include "menu/main_menu_manager.h"
 #include "menu/scene_helpers.h"
 #include "menu/sound_manager.h"
@@ -65,7 +65,7 @@ void LevelSelectionHandler::fields(platform::FieldVisitor& v) {
 void LevelSelectionHandler::load() {
     size_t wired = _levels.size();
     if (!_contentFile.empty()) {
-        menu::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
+        platform::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
             v.records("_levels", _levels);
             v.field("_targetStars", _targetStars);
             v.field("_backgroundImages", _backgroundImages);

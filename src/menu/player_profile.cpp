@@ -1,6 +1,6 @@
 #include "menu/player_profile.h"
 
-#include "menu/content_file.h"
+#include "platform/content_file.h"
 #include "menu/main_menu_manager.h"
 #include "menu/scene_helpers.h"
 #include "menu/sound_manager.h"
@@ -31,7 +31,7 @@ void PlayerProfile::fields(platform::FieldVisitor& v) {
 
 void PlayerProfile::load() {
     if (_contentFile.empty()) return;
-    menu::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
+    platform::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
         v.field("_tcareer", _tcareer);
         v.field("_tstars", _tstars);
         v.field("_tcars", _tcars);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "garage/shop_manager.h"
-#include "menu/content_file.h"
+#include "platform/content_file.h"
 #include "menu/main_menu_manager.h"
 #include "menu/scene_helpers.h"
 #include "menu/sound_manager.h"
@@ -49,7 +49,7 @@ void Rewards::fields(platform::FieldVisitor& v) {
 void Rewards::load() {
     if (_contentFile.empty()) return;
     size_t wiredDays = _dailyRewards.size(), wiredCars = _specialRewards.size();
-    menu::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
+    platform::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
         v.records("_dailyRewards", _dailyRewards);
         v.records("_specialRewards", _specialRewards);
         v.field("_freeCoinCoolDownMinutes", _freeCoinCoolDownMinutes);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "garage/shop_manager.h"
-#include "menu/content_file.h"
+#include "platform/content_file.h"
 #include "menu/main_menu_manager.h"
 #include "menu/scene_helpers.h"
 #include "menu/sound_manager.h"
@@ -39,7 +39,7 @@ void VIPHandler::fields(platform::FieldVisitor& v) {
 
 void VIPHandler::load() {
     if (!_contentFile.empty())
-        menu::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
+        platform::readContentFile(engine(), _contentFile, [this](platform::FieldVisitor& v) {
             v.field("_vipLevelCost", _vipLevelCost);
             v.records("_vips", _vips);
         });
