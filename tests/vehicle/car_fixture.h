@@ -16,7 +16,7 @@ namespace vehicle_test {
 
 constexpr double kStep = 0.01;  // the cars' physics step
 
-struct CarSpec {
+struct CarSetup {
     std::string car = "TrelkAssets\\Default Car";
     std::string tag = "Untagged";
     platform::Vec3 position{0.0f, 0.05f, -900.0f};
@@ -33,15 +33,15 @@ protected:
         return *game_;
     }
 
-    vehicle::Trelk_CarControllerV3& place(const CarSpec& spec = {}) {
+    vehicle::Trelk_CarControllerV3& place(const CarSetup& setup = {}) {
         auto& engine = game().engine();
         if (!engine.scene().find("Flat Ground")) engine.instantiate("Test Tracks\\Flat Ground");
-        if (spec.camera) engine.instantiate("TrelkAssets\\Trelk Camera");
+        if (setup.camera) engine.instantiate("TrelkAssets\\Trelk Camera");
         engine.scene().beginBatch();
-        car = engine.instantiate(spec.car, spec.position, platform::identityRotation());
-        EXPECT_NE(car, nullptr) << spec.car;
-        car->setTag(spec.tag);
-        if (spec.beforeLoad) spec.beforeLoad(*car);
+        car = engine.instantiate(setup.car, setup.position, platform::identityRotation());
+        EXPECT_NE(car, nullptr) << setup.car;
+        car->setTag(setup.tag);
+        if (setup.beforeLoad) setup.beforeLoad(*car);
         engine.scene().endBatch();
         controller = car->getComponent<vehicle::Trelk_CarControllerV3>();
         return *controller;
