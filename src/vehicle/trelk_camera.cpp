@@ -42,6 +42,7 @@ void Trelk_Camera::load() {
 void Trelk_Camera::setPlayerCar(platform::GameObject* car) {
     playerCar = car;
     _controller = car ? car->getComponent<Trelk_CarControllerV3>() : nullptr;
+    carBody_ = car ? car->getComponent<platform::Rigidbody>() : nullptr;
     if (car)
         if (auto* config = car->getComponent<Trelk_CameraConfig>(); config && !config->automatic) {
             distance = config->distance;
@@ -55,8 +56,8 @@ void Trelk_Camera::lateUpdate() {
     const float dt = float(engine().time().deltaTime);
     const platform::Transform& car = playerCar->transform();
     platform::Vec3 travel = car.forward();
-    if (auto* rb = playerCar->getComponent<platform::Rigidbody>(); rb && rb->hasBody()) {
-        platform::Vec3 v = rb->velocity();
+    if (carBody_ && carBody_->hasBody()) {
+        platform::Vec3 v = carBody_->velocity();
         v.y = 0.0f;
         if (glm::length(v) > 2.0f && glm::dot(v, car.forward()) > 0.0f) travel = v;
     }

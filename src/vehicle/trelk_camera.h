@@ -7,6 +7,8 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+namespace platform { class Rigidbody; }
+
 namespace vehicle {
 
 class Trelk_CarControllerV3;
@@ -37,6 +39,7 @@ public:
     platform::Transform* angleReference() const { return reference_; }
 
 private:
+    platform::Rigidbody* carBody_ = nullptr;
     platform::Transform* camera_ = nullptr;
     platform::Transform* reference_ = nullptr;
     float heading_ = 0.0f;                          // degrees, the smoothed direction of travel
