@@ -6,6 +6,7 @@
 #include "platform/physics_scene/primitive_colliders.h"
 #include "record/session_variables.h"
 #include "vehicle/trelk_camera.h"
+#include "vehicle/trelk_exhaust.h"
 
 namespace {
 
@@ -74,6 +75,21 @@ TEST_F(RaceHooks, ThePlayersCarStartsWithItsUpgradesAndRebuildsItsGearsAtTheFirs
     step();
     EXPECT_FLOAT_EQ(other.maxspeed, 220.0f);
     EXPECT_FLOAT_EQ(other.engineTorque, 3000.0f);
+}
+
+// Stands in for the race scene's central object.
+struct CentralObject : platform::Component {};
+
+TEST_F(RaceHooks, AtStartTheCarAndItsPartsTakeTheRaceScenesCentralObject) {
+    game().engine().types().add<CentralObject>("Gamemanager");
+    auto& central = game().scene().createObject("Race");
+    central.setTag("Gamemanager");
+    auto& component = central.addComponent<CentralObject>();
+    auto& c = placeWithProbe();
+    EXPECT_EQ(c.RearLeftWheelCollider->_globalGamemanager, &component) << "the wheel's, at load";
+    step();
+    EXPECT_EQ(c._globalGamemanager, &component);
+    EXPECT_EQ(car->getComponentInChildren<vehicle::Trelk_Exhaust>()->_globalGamemanager, &component);
 }
 
 TEST_F(RaceHooks, TheInputStepRunsEveryFrameOnlyForADrivableCarOfTheGameAndWithCustomControls) {
