@@ -70,7 +70,7 @@ def noise(seconds, colour=0.9, seed=1, shape=lambda t: 1.0):
 
 
 def mix(*parts):
-    length = max(len(p) for p, _ in parts)
+    length = max(int(offset * RATE) + len(p) for p, offset in parts)
     out = [0.0] * length
     for p, offset in parts:
         start = int(offset * RATE)
