@@ -29,9 +29,9 @@ public:
 
     // --- read by components during the frame ---
     // Keys by name: "Escape" is the back key; letters are lower case, arrows "Left", "Right", "Up", "Down".
-    bool getKeyDown(std::string_view key) const { return pressedThisFrame_.count(std::string(key)) > 0; }
-    bool getKeyUp(std::string_view key) const { return releasedThisFrame_.count(std::string(key)) > 0; }
-    bool getKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
+    bool getKeyDown(std::string_view key) const { return pressedThisFrame_.find(key) != pressedThisFrame_.end(); }
+    bool getKeyUp(std::string_view key) const { return releasedThisFrame_.find(key) != releasedThisFrame_.end(); }
+    bool getKey(std::string_view key) const { return held_.find(key) != held_.end(); }
     float getAxis(std::string_view axis) const;
 
     const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
