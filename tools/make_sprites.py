@@ -230,8 +230,9 @@ def background(top, bottom, stripes=None):
         if stripes:
             # Diagonal racing stripes across the lower part of the picture.
             for offset, color, width in stripes:
-                if abs((x * 1.8 - y) - offset) < width:
-                    c = mix(c, color, 0.5)
+                t = 1 - abs((x * 1.8 - y) - offset) / width
+                if t > 0:
+                    c = mix(c, color, 0.45 * min(1, 1.5 * t))
         return (*c, 1)
     return shade
 
@@ -253,10 +254,12 @@ SPRITES = {
     'UI/Stars/One': (144, 48, stars(1)),
     'UI/Stars/Two': (144, 48, stars(2)),
     'UI/Stars/Three': (144, 48, stars(3)),
-    'UI/Backgrounds/Arena': (64, 128, background((0.16, 0.2, 0.36), (0.32, 0.12, 0.16),
-                                                 [(0.55, (0.9, 0.4, 0.1), 0.06), (0.75, (0.95, 0.75, 0.2), 0.03)])),
-    'UI/Backgrounds/Island': (64, 128, background((0.1, 0.3, 0.42), (0.05, 0.32, 0.26),
-                                                  [(0.55, (0.95, 0.85, 0.55), 0.06), (0.75, (0.3, 0.8, 0.7), 0.03)])),
+    'UI/Backgrounds/Splash': (8, 128, background((0.08, 0.1, 0.18), (0.01, 0.01, 0.03))),
+    'UI/Backgrounds/Loading': (8, 128, background((0.07, 0.09, 0.15), (0.01, 0.01, 0.03))),
+    'UI/Backgrounds/Arena': (96, 96, background((0.16, 0.2, 0.36), (0.32, 0.12, 0.16),
+                                                 [(0.55, (0.9, 0.4, 0.1), 0.12), (0.8, (0.95, 0.75, 0.2), 0.06)])),
+    'UI/Backgrounds/Island': (96, 96, background((0.1, 0.3, 0.42), (0.05, 0.32, 0.26),
+                                                  [(0.55, (0.95, 0.85, 0.55), 0.12), (0.8, (0.3, 0.8, 0.7), 0.06)])),
 }
 
 
