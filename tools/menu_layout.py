@@ -6,7 +6,8 @@
 Reports, in canvas units (origin bottom-left):
   * texts wider or taller than their box (DejaVu Sans advance widths, line height 1.2),
   * drawn widgets that stick out of their parent's rectangle,
-  * drawn sibling widgets that overlap (rows without widgets count as their parent),
+  * drawn sibling widgets that partly overlap (rows without widgets count as their parent;
+    one inside the other is taken as meant: a card behind its contents),
   * widgets that leave the screen.
 Templates ("template": "Menu Panels\\Garage") are read from assets/resources/. Objects
 that start inactive are included and marked, since the menu shows them at some point.
@@ -210,7 +211,8 @@ def check(node, font, screen, issues, canvas):
     if node.layout and node.layout.get('type') != 'Canvas':
         if not inside(node.rect, canvas):
             issues.append('off screen: %s %s' % (tag(node), fmt(node.rect)))
-    kids = [k for k in drawn_under(node) if k.drawn and not fills(k, node)]
+    # Rows without widgets are seen through from the widget above them, and only from there.
+    kids = [k for k in drawn_under(node) if k.drawn and not fills(k, node)] if node.layout else []
     for i, a in enumerate(kids):
         parent_drawn = node
         while parent_drawn and not parent_drawn.drawn:
@@ -220,6 +222,8 @@ def check(node, font, screen, issues, canvas):
         for b in kids[i + 1:]:
             if a.text and b.text and a.rect == b.rect:
                 continue  # a field's text and its placeholder
+            if inside(a.rect, b.rect) or inside(b.rect, a.rect):
+                continue  # a card behind its contents, a badge on its button
             if overlap(ink(a, font), ink(b, font)) and not (a.self_inactive or b.self_inactive):
                 issues.append('overlap: %s %s and %s %s' % (tag(a), fmt(a.rect), tag(b), fmt(b.rect)))
     for c in node.children:
