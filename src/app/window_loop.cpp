@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal_output.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/window/window.h"
@@ -16,6 +17,7 @@ namespace app {
 std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& options) {
     auto window = platform::Window::open("Gridline", 1280, 720);
     if (!window) return std::nullopt;
+    platform::render::SceneRenderer world(engine);
     platform::render::UiRenderer renderer(engine);
     if (auto sound = platform::audio::OpenAlOutput::open(engine.resources().assetsDir()))
         engine.service<platform::audio::AudioSystem>().setOutput(std::move(sound));
@@ -34,8 +36,10 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
 
         auto size = window->size();
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
-        glClearColor(0.09f, 0.11f, 0.16f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!world.draw(size)) {
+            glClearColor(0.09f, 0.11f, 0.16f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         renderer.draw(size);
         if (engine.time().time >= limit) {
             if (options.screenshot && !platform::render::saveScreenshot(*options.screenshot, size)) status = 1;

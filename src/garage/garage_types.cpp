@@ -9,7 +9,6 @@ namespace garage {
 void registerGarageTypes(platform::ComponentTypes& types) {
     // The garage models' bodies carry a mesh renderer; the engine registers it once its
     // renderer does, and until then the garage does.
-    if (!types.byName("MeshRenderer")) types.add<platform::MeshRenderer>("MeshRenderer");
     types.add<ShopManager>("ShopManager")
         .op("nextCar", &ShopManager::nextCar)
         .op("previousCar", &ShopManager::previousCar)

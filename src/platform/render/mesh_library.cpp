@@ -1,0 +1,138 @@
+#include "platform/render/mesh_library.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace platform::render {
+namespace {
+
+void triangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c) {
+    Vec3 n = glm::cross(b - a, c - a);
+    float len = glm::length(n);
+    n = len > 1e-9f ? n / len : Vec3(0, 1, 0);
+    m.positions.insert(m.positions.end(), {a, b, c});
+    m.normals.insert(m.normals.end(), {n, n, n});
+}
+
+void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    triangle(m, a, b, c);
+    triangle(m, a, c, d);
+}
+
+// A box between two corners, or a frustum when the top is narrower than the bottom.
+void block(MeshData& m, Vec3 lo, Vec3 hi, float topInsetX = 0, float topInsetFront = 0, float topInsetBack = 0) {
+    Vec3 b0(lo.x, lo.y, lo.z), b1(hi.x, lo.y, lo.z), b2(hi.x, lo.y, hi.z), b3(lo.x, lo.y, hi.z);
+    Vec3 t0(lo.x + topInsetX, hi.y, lo.z + topInsetBack), t1(hi.x - topInsetX, hi.y, lo.z + topInsetBack);
+    Vec3 t2(hi.x - topInsetX, hi.y, hi.z - topInsetFront), t3(lo.x + topInsetX, hi.y, hi.z - topInsetFront);
+    quad(m, b0, b3, b2, b1);  // bottom
+    quad(m, t0, t1, t2, t3);  // top
+    quad(m, b0, b1, t1, t0);  // back
+    quad(m, b2, b3, t3, t2);  // front
+    quad(m, b1, b2, t2, t1);  // right
+    quad(m, b3, b0, t0, t3);  // left
+}
+
+MeshData carBody() {
+    MeshData m;
+    block(m, {-0.9f, -0.25f, -2.1f}, {0.9f, 0.3f, 2.1f}, 0.05f, 0.25f, 0.1f);      // lower body
+    block(m, {-0.78f, 0.3f, -1.3f}, {0.78f, 0.78f, 0.9f}, 0.12f, 0.55f, 0.35f);    // cabin
+    return m;
+}
+
+MeshData cylinder(float radius, float width, int sides) {
+    MeshData m;
+    for (int i = 0; i < sides; ++i) {
+        float a0 = 2 * float(M_PI) * float(i) / float(sides), a1 = 2 * float(M_PI) * float(i + 1) / float(sides);
+        Vec3 p0(0, std::cos(a0) * radius, std::sin(a0) * radius), p1(0, std::cos(a1) * radius, std::sin(a1) * radius);
+        Vec3 l(-width / 2, 0, 0), r(width / 2, 0, 0);
+        quad(m, p0 + l, p1 + l, p1 + r, p0 + r);
+        triangle(m, l, p1 + l, p0 + l);
+        triangle(m, r, p0 + r, p1 + r);
+    }
+    return m;
+}
+
+std::string lastWord(const std::string& id) {
+    auto slash = id.find_last_of("/\\");
+    return slash == std::string::npos ? id : id.substr(slash + 1);
+}
+
+}  // namespace
+
+MeshData builtInMesh(const std::string& id) {
+    std::string word = lastWord(id);
+    MeshData m;
+    if (word == "Body") return carBody();
+    if (word == "Wheel") return cylinder(0.34f, 0.26f, 14);
+    if (word == "Cylinder") return cylinder(0.5f, 1.0f, 20);
+    if (word == "Plane") {
+        quad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
+        return m;
+    }
+    if (word != "Box") log::debug("renderer: no mesh '" + id + "'; drawn as a box");
+    block(m, Vec3(-0.5f), Vec3(0.5f));
+    return m;
+}
+
+MeshData MeshLibrary::load(const std::string& id) {
+    std::string file = assetsDir_ + "/meshes/" + id + ".json";
+    if (id.find("..") != std::string::npos || !std::filesystem::exists(file)) return builtInMesh(id);
+    auto data = readJsonFile(file);
+    MeshData m;
+    if (data && data->contains("positions") && data->contains("triangles")) {
+        try {
+            auto p = (*data)["positions"].get<std::vector<float>>();
+            auto t = (*data)["triangles"].get<std::vector<int>>();
+            auto at = [&](int i) { return Vec3(p[size_t(i) * 3], p[size_t(i) * 3 + 1], p[size_t(i) * 3 + 2]); };
+            for (size_t k = 0; k + 2 < t.size(); k += 3) {
+                if (std::max({t[k], t[k + 1], t[k + 2]}) * 3 + 2 >= int(p.size()) || std::min({t[k], t[k + 1], t[k + 2]}) < 0)
+                    throw std::runtime_error("a triangle names a point that is not there");
+                triangle(m, at(t[k]), at(t[k + 1]), at(t[k + 2]));
+            }
+            return m;
+        } catch (const std::exception& e) {
+            log::error("renderer: mesh " + file + " is malformed (" + e.what() + "); drawn as its built-in shape");
+        }
+    } else if (data) {
+        log::error("renderer: mesh " + file + " needs \"positions\" and \"triangles\"");
+    }
+    return builtInMesh(id);
+}
+
+const GpuMesh& MeshLibrary::mesh(const std::string& id) {
+    auto it = meshes_.find(id);
+    if (it != meshes_.end()) return it->second;
+    MeshData data = load(id);
+    std::vector<float> interleaved;
+    interleaved.reserve(data.positions.size() * 6);
+    for (size_t i = 0; i < data.positions.size(); ++i) {
+        auto p = data.positions[i], n = data.normals[i];
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    GpuMesh gpu;
+    gpu.vertexCount = int(data.positions.size());
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)(3 * sizeof(float)));
+    return meshes_.emplace(id, gpu).first->second;
+}
+
+MeshLibrary::~MeshLibrary() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+}
+
+}  // namespace platform::render

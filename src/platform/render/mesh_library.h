@@ -1,0 +1,42 @@
+#pragma once
+// Meshes by id, on the graphics card. An id names a data file under assets/meshes/
+// ("Cars/Wheel" is assets/meshes/Cars/Wheel.json: "positions" [x, y, z, ...] and
+// "triangles" [i, j, k, ...]); ids without a file get a built-in low-poly shape by their
+// last word: "Body" a car body, "Wheel" a wheel, "Box", "Plane", "Cylinder"; anything else
+// a unit box (logged once).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform::render {
+
+struct MeshData {
+    std::vector<Vec3> positions;  // three per triangle, flat shaded
+    std::vector<Vec3> normals;
+};
+
+struct GpuMesh {
+    unsigned vao = 0, vbo = 0;
+    int vertexCount = 0;
+};
+
+MeshData builtInMesh(const std::string& id);
+
+class MeshLibrary {
+public:
+    explicit MeshLibrary(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+    ~MeshLibrary();
+    MeshLibrary(const MeshLibrary&) = delete;
+    MeshLibrary& operator=(const MeshLibrary&) = delete;
+
+    const GpuMesh& mesh(const std::string& id);
+
+private:
+    MeshData load(const std::string& id);
+    std::string assetsDir_;
+    std::map<std::string, GpuMesh> meshes_;
+};
+
+}  // namespace platform::render
