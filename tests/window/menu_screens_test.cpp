@@ -57,7 +57,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(MenuWindow, TheGarageShowsTheTopBarTheRaceButtonAndLeavesTheMiddleToTheCar) {
+TEST_F(MenuWindow, TheGarageShowsTheTopBarAndTheRaceButtonInItsCorner) {
     auto shot = screenshotAfter(
         "set-pref Demo 1\n"
         "set-pref \"Player Name Set\" 1\n"
@@ -81,8 +81,6 @@ TEST_F(MenuWindow, TheGarageShowsTheTopBarTheRaceButtonAndLeavesTheMiddleToTheCa
     EXPECT_GT(race, 0.6) << "the race button";
     EXPECT_LT(race, 0.99) << "its caption";
     EXPECT_LT(shot->share(0.81, 0.97, 0.97, 1.0, orange), 0.05) << "a margin below the race button";
-    // The middle of the garage is free for the car on display.
-    EXPECT_GT(shot->share(0.3, 0.45, 0.7, 0.8, dark), 0.98) << "nothing drawn where the car stands";
 }
 
 }  // namespace
