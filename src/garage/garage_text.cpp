@@ -1,14 +1,18 @@
 #include "garage/garage_text.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 
 namespace garage {
 
 std::string floatText(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.3f", double(value));
+    std::string text(buffer);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
 }
 
 int32_t saturatedAdd(int32_t value, int64_t change) {

@@ -10,7 +10,8 @@
 
 namespace garage {
 
-// The shortest text that reads back as the same float: 220, 7.5, 0.3019608.
+// A number as the garage shows it: at most three decimals, no trailing zeros
+// (220, 7.5, 0.025; a sum that came out as 0.025000006 shows 0.025).
 std::string floatText(float value);
 
 // An addition to a balance or counter, kept inside 32 bits instead of wrapping round.
