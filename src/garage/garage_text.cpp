@@ -1,6 +1,5 @@
 #include "garage/garage_text.h"
 
-#include <charconv>
 #include <cstdio>
 #include <limits>
 
