@@ -69,7 +69,15 @@ MeshData builtInMesh(const std::string& id) {
     MeshData m;
     if (word == "Body") return carBody();
     if (word == "Wheel") return cylinder(0.34f, 0.26f, 14);
-    if (word == "Cylinder") return cylinder(0.5f, 1.0f, 20);
+    if (word == "Cylinder") {
+        // Upright, as a post or a turntable: the wheel's shape turned onto its end.
+        MeshData side = cylinder(0.5f, 1.0f, 24);
+        for (size_t i = 0; i + 2 < side.positions.size(); i += 3) {
+            auto turn = [](Vec3 p) { return Vec3(p.y, p.x, p.z); };
+            triangle(m, turn(side.positions[i]), turn(side.positions[i + 1]), turn(side.positions[i + 2]));
+        }
+        return m;
+    }
     if (word == "Plane") {
         quad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
         return m;
