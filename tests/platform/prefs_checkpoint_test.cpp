@@ -17,8 +17,9 @@ namespace {
 constexpr int kCheckpointAfterPages = 16;
 
 // Waits (a few seconds at most) until the store has finished more than `count` checkpoints.
-bool waitForCheckpointAfter(const SqlitePrefs& prefs, int count) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool waitForCheckpointAfter(const SqlitePrefs& prefs, int count,
+                            std::chrono::milliseconds patience = std::chrono::seconds(5)) {
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (prefs.checkpointsDone() <= count) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -43,8 +44,10 @@ TEST(PrefsCheckpoint, TheLogIsCopiedBackAndStartsOverInsteadOfGrowing) {
             prefs->setString("Car Color#" + std::to_string(i), std::to_string(round) + "/0.5/0.25/1");
         ASSERT_TRUE(waitForCheckpointAfter(*prefs, 0)) << "no checkpoint by round " << round;
         // A pause, as between races: the checkpoint asked for by the burst's last writes runs,
-        // and the next write can start the log over.
+        // and the next write can start the log over. On a busy machine that checkpoint may
+        // take a while to finish, so the pause lasts until it has (or a moment longer).
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        waitForCheckpointAfter(*prefs, prefs->checkpointsDone(), std::chrono::milliseconds(150));
     }
     EXPECT_GT(storeSize(), sizeBefore) << "checkpoints copy pages into the store file";
     // Every write appends at least one page; a log that never started over would hold
