@@ -3,43 +3,25 @@
 // executable's own prefs command.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
+#include "gridline_process.h"
 #include "headless_game.h"
 
 namespace {
-
-struct ProcessRun {
-    int status = -1;
-    std::string output;
-};
-
-ProcessRun gridline(const std::string& arguments) {
-    std::string command = std::string(GRIDLINE_BIN) + " " + arguments + " 2>&1";
-    ProcessRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 class Journey : public ::testing::Test {
 protected:
     void SetUp() override { dir = testing_support::makeTempDir("gridline-journey"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    ProcessRun script(const std::string& name) {
+    testing_support::GridlineRun script(const std::string& name) {
         std::string path = std::string(GRIDLINE_TEST_SCRIPTS) + "/" + name;
-        return gridline("--headless --data-dir " + dir + " --script \"" + path + "\"");
+        return testing_support::runGridline("--headless --data-dir " + dir + " --script \"" + path + "\"");
     }
     std::string pref(const std::string& key) {
-        auto run = gridline("--data-dir " + dir + " prefs get \"" + key + "\"");
+        auto run = testing_support::runGridline("--data-dir " + dir + " prefs get \"" + key + "\"");
         return run.status == 0 ? run.output : "(absent)";
     }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "gridline_process.h"
 #include "headless_game.h"
 
 namespace {
@@ -53,24 +53,6 @@ TEST(StartUp, OnlyAFinishedDemoOpensTheMenu) {
     }
 }
 
-// The executable itself, as a player or a script would run it.
-struct Run {
-    int status;
-    std::string output;
-};
-
-Run runGridline(const std::string& arguments) {
-    std::string command = std::string(GRIDLINE_BIN) + " " + arguments + " 2>&1";
-    Run run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
 class Executable : public ::testing::Test {
 protected:
     void SetUp() override { dir = testing_support::makeTempDir("gridline-cli"); }
@@ -80,7 +62,7 @@ protected:
 };
 
 TEST_F(Executable, HeadlessRunPrintsEachSceneWithItsTime) {
-    auto run = runGridline("--headless --data-dir " + dir + " --seconds 5");
+    auto run = testing_support::runGridline("--headless --data-dir " + dir + " --seconds 5");
     EXPECT_EQ(run.status, 0) << run.output;
     auto launch = run.output.find("scene \"Launch\" at 0.000 s");
     auto splash = run.output.find("scene \"Splash\" at 1.5");
@@ -91,32 +73,32 @@ TEST_F(Executable, HeadlessRunPrintsEachSceneWithItsTime) {
     EXPECT_LT(launch, splash);
     EXPECT_LT(splash, race);
 
-    auto pref = runGridline("--data-dir " + dir + " prefs get \"Set Splash\"");
+    auto pref = testing_support::runGridline("--data-dir " + dir + " prefs get \"Set Splash\"");
     EXPECT_EQ(pref.status, 0);
     EXPECT_EQ(pref.output, "0\n");
-    EXPECT_EQ(runGridline("--data-dir " + dir + " prefs set Demo 1").status, 0);
-    auto second = runGridline("--headless --data-dir " + dir + " --seconds 5");
+    EXPECT_EQ(testing_support::runGridline("--data-dir " + dir + " prefs set Demo 1").status, 0);
+    auto second = testing_support::runGridline("--headless --data-dir " + dir + " --seconds 5");
     EXPECT_NE(second.output.find("scene \"Main Menu\" at 2.5"), std::string::npos) << second.output;
 }
 
 TEST_F(Executable, ScriptsPassOrStopAtTheFailedLine) {
-    auto pass = runGridline("--headless --data-dir " + dir + " --script \"" + scriptsDir() + "/startup_flow.txt\"");
+    auto pass = testing_support::runGridline("--headless --data-dir " + dir + " --script \"" + scriptsDir() + "/startup_flow.txt\"");
     EXPECT_EQ(pass.status, 0) << pass.output;
     EXPECT_NE(pass.output.find("script passed"), std::string::npos);
 
     std::string wrong = dir + "/wrong.txt";
     std::ofstream(wrong) << "# a deliberately wrong expectation\nwait 3\nexpect-scene \"Main Menu\"\nwait 1\n";
-    auto fail = runGridline("--headless --data-dir " + dir + "/fresh --script " + wrong);
+    auto fail = testing_support::runGridline("--headless --data-dir " + dir + "/fresh --script " + wrong);
     EXPECT_EQ(fail.status, 1);
     EXPECT_NE(fail.output.find("wrong.txt:3: expected scene 'Main Menu', the scene is 'Gameplay'"), std::string::npos)
         << fail.output;
 }
 
 TEST_F(Executable, BadArgumentsAreRefusedWithUsage) {
-    auto run = runGridline("--seconds");
+    auto run = testing_support::runGridline("--seconds");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("usage:"), std::string::npos);
-    EXPECT_EQ(runGridline("--frobnicate").status, 2);
+    EXPECT_EQ(testing_support::runGridline("--frobnicate").status, 2);
 }
 
 }  // namespace

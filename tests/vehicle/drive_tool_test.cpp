@@ -4,27 +4,11 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "gridline_process.h"
+
 namespace {
-
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-Run gridline(const std::string& arguments) {
-    std::string command = std::string(GRIDLINE_BIN) + " " + arguments + " 2>&1";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 struct Row {
     int t, gear, drifting;
@@ -43,10 +27,10 @@ std::vector<Row> rows(const std::string& out) {
 }
 
 TEST(DriveTool, TheDefaultCarGoesThroughAllSixGearsToASteadyTopSpeedOnTheLoop) {
-    auto run = gridline("--headless --drive default --seconds 45");
-    ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out.rfind("t,speed_kmh,gear,rpm,drifting\n", 0), 0u) << "a CSV header first";
-    auto table = rows(run.out);
+    auto run = testing_support::runGridline("--headless --drive default --seconds 45");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("t,speed_kmh,gear,rpm,drifting\n", 0), 0u) << "a CSV header first";
+    auto table = rows(run.output);
     ASSERT_EQ(table.size(), 45u);
     int gear = 1, held = 0, longestHold = 0;
     for (const Row& r : table) {
@@ -61,17 +45,17 @@ TEST(DriveTool, TheDefaultCarGoesThroughAllSixGearsToASteadyTopSpeedOnTheLoop) {
 }
 
 TEST(DriveTool, CarsGoByIndexOrNameAndAnUnknownCarIsRefused) {
-    auto byIndex = gridline("--headless --drive 13 --seconds 3");
-    ASSERT_EQ(byIndex.status, 0) << byIndex.out;
-    EXPECT_EQ(rows(byIndex.out).size(), 3u);
-    EXPECT_NE(byIndex.out.find("Gameplay Cars\\Ferrari,"), std::string::npos);
-    auto byName = gridline("--headless --drive Pagani --seconds 2");
+    auto byIndex = testing_support::runGridline("--headless --drive 13 --seconds 3");
+    ASSERT_EQ(byIndex.status, 0) << byIndex.output;
+    EXPECT_EQ(rows(byIndex.output).size(), 3u);
+    EXPECT_NE(byIndex.output.find("Gameplay Cars\\Ferrari,"), std::string::npos);
+    auto byName = testing_support::runGridline("--headless --drive Pagani --seconds 2");
     EXPECT_EQ(byName.status, 0);
-    EXPECT_NE(byName.out.find("Gameplay Cars\\Pagani,"), std::string::npos);
+    EXPECT_NE(byName.output.find("Gameplay Cars\\Pagani,"), std::string::npos);
     for (const char* car : {"17", "Lada", "\"..\\\\outside\""}) {
-        auto refused = gridline(std::string("--headless --drive ") + car + " --seconds 2");
-        EXPECT_EQ(refused.status, 2) << car << ": " << refused.out;
-        EXPECT_NE(refused.out.find("no car"), std::string::npos) << refused.out;
+        auto refused = testing_support::runGridline(std::string("--headless --drive ") + car + " --seconds 2");
+        EXPECT_EQ(refused.status, 2) << car << ": " << refused.output;
+        EXPECT_NE(refused.output.find("no car"), std::string::npos) << refused.output;
     }
 }
 
