@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE]\n"
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
-    "       gridline [--data-dir DIR] --headless --drive CAR [--seconds N]\n"
+    "       gridline [--data-dir DIR] [--headless] --drive CAR [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
 struct CommandLine {
@@ -161,7 +161,8 @@ int runCommandLine(int argc, char** argv) {
     if (cl->prefs) return runPrefs(*cl);
     if (cl->drive)
         return runDriveTool({.car = *cl->drive, .seconds = cl->seconds.value_or(60.0), .dataDir = cl->dataDir,
-                             .assetsDir = cl->assetsDir, .seed = cl->seed},
+                             .assetsDir = cl->assetsDir, .seed = cl->seed, .window = !cl->headless,
+                             .screenshot = cl->screenshot},
                             std::cout, std::cerr);
     return runGame(*cl);
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/game.h"
+#include "app/window_loop.h"
 #include "platform/log.h"
 #include "vehicle/test_driving/drive_session.h"
 #include "vehicle/test_driving/scripted_driver.h"
@@ -54,6 +55,11 @@ int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostrea
         return 1;
     }
     const auto& car = session->controller();
+    if (options.window) {
+        auto shown = runWindowed(engine, {options.seconds, options.screenshot});
+        if (shown) return *shown;
+        err << "gridline: --drive: no window could be opened; the drive is printed instead\n";
+    }
     out << "t,speed_kmh,gear,rpm,drifting\n";
     const int seconds = int(std::floor(options.seconds + 1e-9));
     for (int t = 1; t <= seconds; ++t) {

@@ -2,6 +2,7 @@
 // gridline --headless --drive CAR [--seconds N]: a car round the test loop under the scripted
 // driver, one CSV line per simulated second: t,speed_kmh,gear,rpm,drifting
 // (gear counts from 1, -1 in reverse; drifting is 1 while the rear right tyre slides).
+// Without --headless the drive is shown in a window, from the chase camera, in real time.
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,8 @@ struct DriveToolOptions {
     std::optional<std::string> dataDir;     // a fresh temporary one when empty
     std::optional<std::string> assetsDir;
     uint64_t seed = 1;
+    bool window = false;                    // show the drive instead of printing it
+    std::optional<std::string> screenshot;  // with a window: save the last frame, then stop
 };
 
 int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostream& err);

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/game_object.h"
 #include "platform/physics_scene/rigidbody.h"
+#include "platform/render/camera.h"
 #include "vehicle/car_math.h"
 #include "vehicle/trelk_camera_config.h"
 #include "vehicle/trelk_car_controller.h"
@@ -35,6 +36,7 @@ void Trelk_Camera::load() {
     }
     if (camera_->children().empty()) scene().createObject("Angle Reference", camera_);
     reference_ = camera_->children().front();
+    lens_ = camera_->gameObject().getComponent<platform::Camera>();
     fieldOfView = minimumFOV;
     setPlayerCar(playerCar);
 }
@@ -82,6 +84,7 @@ void Trelk_Camera::lateUpdate() {
     const float normal = lerp01(minimumFOV, maximumFOV, speed / 150.0f);
     const bool zoom = cameraMode == CameraMode::TPS && _controller && _controller->boostInput >= 2.5f && _controller->gasInput >= 1.0f;
     fieldOfView = lerp01(fieldOfView, zoom ? _targetFOV : normal, dt * (zoom ? _smoothingFOV : 3.0f));
+    if (lens_) lens_->fieldOfView = fieldOfView;
 }
 
 }  // namespace vehicle

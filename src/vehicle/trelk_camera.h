@@ -7,7 +7,10 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
-namespace platform { class Rigidbody; }
+namespace platform {
+class Camera;
+class Rigidbody;
+}
 
 namespace vehicle {
 
@@ -41,6 +44,7 @@ public:
 private:
     platform::Rigidbody* carBody_ = nullptr;
     platform::Transform* camera_ = nullptr;
+    platform::Camera* lens_ = nullptr;  // what a window draws from, when the rig has one
     platform::Transform* reference_ = nullptr;
     float heading_ = 0.0f;                          // degrees, the smoothed direction of travel
     bool placed_ = false;

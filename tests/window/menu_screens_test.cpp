@@ -59,15 +59,15 @@ TEST_F(MenuWindow, TheShowroomCarWearsThePaintBeingPreviewed) {
     // The first car's own colour is a light grey; the first paint is a racing red.
     // Shaded faces run from dark to bright, so the tests look at hue, not brightness; the
     // showroom's floor and turntable are a bluish grey.
-    auto grey = [](int r, int g, int b) { return r > 85 && std::abs(r - g) < 12 && b <= r + 4; };
+    auto grey = [](int r, int g, int b) { return r > 70 && std::abs(r - g) < 12 && b <= r + 4; };
     auto red = [](int r, int g, int b) { return r > 60 && r > 3 * g && r > 3 * b; };
     auto plain = screenshotAfter(kToTheGarage);
     ASSERT_TRUE(plain.has_value());
-    EXPECT_GT(plain->share(0.4, 0.4, 0.54, 0.5, grey), 0.6) << "the car stands in the middle of the garage";
-    EXPECT_EQ(plain->share(0.4, 0.4, 0.54, 0.5, red), 0);
+    EXPECT_GT(plain->share(0.42, 0.44, 0.62, 0.52, grey), 0.6) << "the car stands in the middle of the garage";
+    EXPECT_EQ(plain->share(0.42, 0.44, 0.62, 0.52, red), 0);
     auto painted = screenshotAfter(std::string(kToTheGarage) + "press \"Paint Car Button\"\nwait 0.5\npress \"Paint 0\"\n");
     ASSERT_TRUE(painted.has_value());
-    EXPECT_GT(painted->share(0.4, 0.4, 0.54, 0.5, red), 0.6) << "the preview paints the body";
+    EXPECT_GT(painted->share(0.42, 0.44, 0.62, 0.52, red), 0.6) << "the preview paints the body";
 }
 
 }  // namespace

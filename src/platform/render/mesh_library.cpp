@@ -39,8 +39,9 @@ void block(MeshData& m, Vec3 lo, Vec3 hi, float topInsetX = 0, float topInsetFro
 
 MeshData carBody() {
     MeshData m;
-    block(m, {-0.9f, -0.25f, -2.1f}, {0.9f, 0.3f, 2.1f}, 0.05f, 0.25f, 0.1f);      // lower body
-    block(m, {-0.78f, 0.3f, -1.3f}, {0.78f, 0.78f, 0.9f}, 0.12f, 0.55f, 0.35f);    // cabin
+    // Narrower than the track of the wheels, so that they show beside it.
+    block(m, {-0.74f, -0.2f, -2.15f}, {0.74f, 0.32f, 2.15f}, 0.04f, 0.3f, 0.1f);   // lower body
+    block(m, {-0.66f, 0.32f, -1.3f}, {0.66f, 0.8f, 0.85f}, 0.1f, 0.55f, 0.35f);    // cabin
     return m;
 }
 
@@ -115,7 +116,23 @@ MeshData MeshLibrary::load(const std::string& id) {
 const GpuMesh& MeshLibrary::mesh(const std::string& id) {
     auto it = meshes_.find(id);
     if (it != meshes_.end()) return it->second;
-    MeshData data = load(id);
+    return meshes_.emplace(id, upload(load(id))).first->second;
+}
+
+const GpuMesh& MeshLibrary::geometry(const std::shared_ptr<const std::vector<Vec3>>& points) {
+    auto it = geometries_.find(points.get());
+    if (it != geometries_.end() && !it->second.first.expired()) return it->second.second;
+    if (it != geometries_.end()) {  // an old geometry at the same address: drop its buffers
+        glDeleteBuffers(1, &it->second.second.vbo);
+        glDeleteVertexArrays(1, &it->second.second.vao);
+        geometries_.erase(it);
+    }
+    MeshData data;
+    for (size_t i = 0; i + 2 < points->size(); i += 3) triangle(data, (*points)[i], (*points)[i + 1], (*points)[i + 2]);
+    return geometries_.emplace(points.get(), std::pair(std::weak_ptr(points), upload(data))).first->second.second;
+}
+
+GpuMesh MeshLibrary::upload(const MeshData& data) {
     std::vector<float> interleaved;
     interleaved.reserve(data.positions.size() * 6);
     for (size_t i = 0; i < data.positions.size(); ++i) {
@@ -133,13 +150,17 @@ const GpuMesh& MeshLibrary::mesh(const std::string& id) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)0);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)(3 * sizeof(float)));
-    return meshes_.emplace(id, gpu).first->second;
+    return gpu;
 }
 
 MeshLibrary::~MeshLibrary() {
     for (auto& [id, m] : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [key, entry] : geometries_) {
+        glDeleteBuffers(1, &entry.second.vbo);
+        glDeleteVertexArrays(1, &entry.second.vao);
     }
 }
 

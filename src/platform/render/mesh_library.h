@@ -5,6 +5,7 @@
 // last word: "Body" a car body, "Wheel" a wheel, "Box", "Plane", "Cylinder"; anything else
 // a unit box (logged once).
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,15 @@ public:
     MeshLibrary& operator=(const MeshLibrary&) = delete;
 
     const GpuMesh& mesh(const std::string& id);
+    // Geometry made by code, uploaded once per geometry object.
+    const GpuMesh& geometry(const std::shared_ptr<const std::vector<Vec3>>& trianglePoints);
 
 private:
     MeshData load(const std::string& id);
+    static GpuMesh upload(const MeshData& data);
     std::string assetsDir_;
     std::map<std::string, GpuMesh> meshes_;
+    std::map<const void*, std::pair<std::weak_ptr<const std::vector<Vec3>>, GpuMesh>> geometries_;
 };
 
 }  // namespace platform::render

@@ -94,9 +94,9 @@ bool SceneRenderer::draw(Vec2 screenSize) {
         glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3f(program_.uniform("eye"), eye.x, eye.y, eye.z);
         for (auto* renderer : renderers_) {
-            if (!renderer->enabled() || renderer->mesh().empty() || !camera->seesLayer(renderer->gameObject().layer()))
+            if (!renderer->enabled() || !renderer->hasSomethingToDraw() || !camera->seesLayer(renderer->gameObject().layer()))
                 continue;
-            const GpuMesh& mesh = meshes_.mesh(renderer->mesh());
+            const GpuMesh& mesh = renderer->geometry() ? meshes_.geometry(renderer->geometry()) : meshes_.mesh(renderer->mesh());
             Mat4 model = renderer->transform().localToWorld();
             Color c = renderer->material().color;
             glUniformMatrix4fv(program_.uniform("model"), 1, GL_FALSE, glm::value_ptr(model));

@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics_scene/mesh_collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/physics_scene/primitive_colliders.h"
 #include "platform/scene.h"
 
@@ -31,6 +32,7 @@ void TestTrack::load() {
         platform::log::warning(where + ": the line ends " + std::to_string(line_.closingGap) + " m from its start; it is not a loop");
     }
     buildGround();
+    buildRoadModel();
     buildCheckPoints();
 }
 
@@ -66,6 +68,49 @@ void TestTrack::buildGround() {
     auto& ref = *mesh;
     ground.attach(std::move(mesh));
     ref.setMesh(std::move(points), std::move(indices));
+}
+
+// What a window shows of the track: the grass as far as the ground reaches, and the road
+// along the line with white edges. The physics needs none of it.
+void TestTrack::buildRoadModel() {
+    if (line_.points.size() < 2) return;
+    platform::Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const auto& p : line_.points) {
+        low = glm::min(low, p.position);
+        high = glm::max(high, p.position);
+    }
+    const float y = transform().position().y;
+    low -= platform::Vec3(groundMargin);
+    high += platform::Vec3(groundMargin);
+    auto strip = [&](const char* name, float halfWidthInner, float halfWidthOuter, float lift, platform::Color color) {
+        std::vector<platform::Vec3> triangles;
+        for (size_t i = 0; i + 1 < line_.points.size(); ++i) {
+            const auto& a = line_.points[i];
+            const auto& b = line_.points[i + 1];
+            platform::Vec3 sideA = headingDirection(a.heading + 90.0f), sideB = headingDirection(b.heading + 90.0f);
+            for (float sign : {-1.0f, 1.0f}) {
+                platform::Vec3 a0 = a.position + sideA * (sign * halfWidthInner), a1 = a.position + sideA * (sign * halfWidthOuter);
+                platform::Vec3 b0 = b.position + sideB * (sign * halfWidthInner), b1 = b.position + sideB * (sign * halfWidthOuter);
+                for (auto* p : {&a0, &a1, &b0, &b1}) p->y = y + lift;
+                triangles.insert(triangles.end(), {a0, b0, b1, a0, b1, a1});
+            }
+        }
+        auto& object = scene().createObject(name, &transform());
+        object.transform().setPosition(platform::Vec3(0.0f));
+        object.transform().setRotation(platform::identityRotation());
+        auto& model = object.addComponent<platform::MeshRenderer>();
+        model.setGeometry(std::move(triangles));
+        model.material().color = color;
+    };
+    auto& grass = scene().createObject("Grass", &transform());
+    grass.transform().setPosition(platform::Vec3(0.0f));
+    grass.transform().setRotation(platform::identityRotation());
+    auto& grassModel = grass.addComponent<platform::MeshRenderer>();
+    grassModel.setGeometry({{low.x, y, low.z}, {low.x, y, high.z}, {high.x, y, high.z},
+                            {low.x, y, low.z}, {high.x, y, high.z}, {high.x, y, low.z}});
+    grassModel.material().color = {0.26f, 0.42f, 0.22f, 1};
+    strip("Road", 0.0f, width * 0.5f, 0.02f, {0.2f, 0.2f, 0.22f, 1});
+    strip("Road Edges", width * 0.5f - 0.4f, width * 0.5f - 0.15f, 0.03f, {0.92f, 0.92f, 0.9f, 1});
 }
 
 void TestTrack::buildCheckPoints() {

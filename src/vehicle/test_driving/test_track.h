@@ -35,6 +35,7 @@ public:
 
 private:
     void buildGround();
+    void buildRoadModel();
     void buildCheckPoints();
     TrackLine line_;
     std::vector<platform::GameObject*> checkPoints_;
