@@ -1,6 +1,7 @@
 // The 3D view: a camera sees a red box on a grey floor under the sky.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "asset_folder.h"
@@ -29,6 +30,26 @@ TEST(SceneRender, ACameraSeesTheBoxInFrontOfIt) {
     EXPECT_EQ(shot->share(0.0, 0.5, 0.2, 0.6, red), 0) << "and nowhere else";
     EXPECT_GT(shot->share(0.3, 0.0, 0.7, 0.1, sky), 0.9) << "the sky is above";
     EXPECT_EQ(shot->share(0.5, 0.4, 1.0, 0.7, green), 0) << "an inactive object is not drawn";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneRender, TheDriveIsSeenFromTheChaseCamera) {
+    if (!testing_support::canOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed";
+    auto dir = testing_support::makeTempDir("gridline-drive-view");
+    auto shot = testing_support::windowShot(dir, "--drive 0 --seconds 3");
+    ASSERT_TRUE(shot.has_value());
+    auto sky = [](int r, int g, int b) { return b > r && b > 150; };
+    auto grass = [](int r, int g, int b) { return g > r + 15 && g > b + 15; };
+    auto asphalt = [](int r, int g, int b) { return r < 90 && std::abs(r - b) < 15 && std::abs(r - g) < 15; };
+    EXPECT_GT(shot->share(0.0, 0.0, 1.0, 0.2, sky), 0.9) << "the sky";
+    EXPECT_GT(shot->share(0.0, 0.45, 0.1, 0.55, grass), 0.9) << "grass beside the road";
+    EXPECT_GT(shot->share(0.35, 0.85, 0.65, 1.0, asphalt), 0.9) << "the road under the camera";
+    // The car fills the middle, in front of the camera: neither road nor sky there.
+    EXPECT_LT(shot->share(0.46, 0.5, 0.54, 0.6, asphalt), 0.2) << "the car ahead of the camera";
     std::filesystem::remove_all(dir);
 }
 
