@@ -42,9 +42,11 @@ FontAtlas::FontAtlas(const std::string& ttfFile, float bakePixels) : bakePixels_
     }
     std::vector<unsigned char> bitmap(size_t(atlasSize_) * atlasSize_);
     std::vector<stbtt_bakedchar> baked(kCount);
-    if (stbtt_BakeFontBitmap(font.data(), 0, bakePixels, bitmap.data(), atlasSize_, atlasSize_, kFirst, kCount,
-                             baked.data()) == 0) {
-        log::error("renderer: font " + ttfFile + " could not be baked");
+    int baked_rows = stbtt_BakeFontBitmap(font.data(), 0, bakePixels, bitmap.data(), atlasSize_, atlasSize_, kFirst,
+                                          kCount, baked.data());
+    if (baked_rows <= 0) {
+        log::error("renderer: font " + ttfFile + " could not be baked (" +
+                   (baked_rows < 0 ? "only " + std::to_string(-baked_rows) + " glyphs fit" : std::string("unreadable")) + ")");
         return;
     }
     for (auto& b : baked)

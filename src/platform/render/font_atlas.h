@@ -34,7 +34,7 @@ private:
     struct Glyph { float x0, y0, x1, y1, xoff, yoff, xadvance; };
     static constexpr int kFirst = 32, kCount = 224;  // Latin-1 from the space on
     std::vector<Glyph> glyphs_;
-    int atlasSize_ = 1024;
+    int atlasSize_ = 2048;
     float bakePixels_;
     unsigned texture_ = 0;
 };

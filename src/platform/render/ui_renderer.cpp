@@ -35,7 +35,9 @@ uniform sampler2D picture;
 out vec4 outColor;
 void main() { outColor = texture(picture, fragUv) * fragColor; })";
 
-constexpr float kBakePixels = 48;
+// Baked large enough that titles stay sharp, small enough that small texts scaled down from
+// it (without mipmaps, which would bleed between the tightly packed glyphs) stay smooth.
+constexpr float kBakePixels = 64;
 
 }  // namespace
 
