@@ -8,6 +8,7 @@
 #include "damage/damage_types.h"
 #include "garage/garage_types.h"
 #include "menu/menu_types.h"
+#include "race/race_types.h"
 #include "record/record_types.h"
 #include "vehicle/vehicle_types.h"
 
@@ -21,6 +22,7 @@ void registerGameTypes(platform::ComponentTypes& types) {
     garage::registerGarageTypes(types);
     damage::registerDamageTypes(types);
     menu::registerMenuTypes(types);
+    race::registerRaceTypes(types);
 }
 
 Game createGame(GameOptions options) {
