@@ -37,6 +37,10 @@ bool Engine::boot() {
     std::vector<std::string> names;
     for (auto& n : (*build)["scenes"])
         if (n.is_string()) names.push_back(n.get<std::string>());
+    if (names.empty()) {
+        log::error("assets/build.json: \"scenes\" should list scene names; nothing to start");
+        return false;
+    }
     scenes_.setBuildScenes(names);
     if (auto it = build->find("fixedStep"); it != build->end() && it->is_number() && it->get<double>() > 0)
         time_.fixedDeltaTime = it->get<double>();
@@ -44,7 +48,6 @@ bool Engine::boot() {
 }
 
 bool Engine::boot(const std::string& firstScene) { return scenes_.loadNow(firstScene); }
-
 
 // One frame, in this order:
 //  1. clocks: real time moves by the frame; game time by the frame (at most

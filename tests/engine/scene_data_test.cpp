@@ -108,3 +108,18 @@ TEST(Transform, ReparentKeepsWorldOrLocalPose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildList, ABuildListWithoutSceneNamesStartsNothing) {
+    for (const char* build : {R"({"scenes": []})", R"({"scenes": [1, 2]})", R"({"scenes": "A"})", "{"}) {
+        testing_support::AssetFolder assets;
+        assets.write("build.json", build);
+        testing_support::HeadlessGame game({.boot = false, .assetsDir = assets.path()});
+        EXPECT_FALSE(game.engine().boot()) << build;
+        game.frames(2);
+        EXPECT_EQ(game.sceneName(), "") << build;
+    }
+}
+
+}  // namespace
