@@ -29,7 +29,11 @@ GameObject* SceneBuilder::build(const json& object, Transform* parent) {
         error(source_ + ": an object entry should be a record { ... }");
         return nullptr;
     }
-    std::string name = object.value("name", std::string("Object"));
+    std::string name = "Object";
+    if (auto it = object.find("name"); it != object.end()) {
+        if (it->is_string()) name = it->get<std::string>();
+        else error(source_ + ": an object's \"name\" should be a text");
+    }
     std::string where = source_ + ": object '" + name + "'";
     if (object.contains("template")) return buildFromTemplate(object, parent, where);
 
@@ -78,7 +82,7 @@ GameObject* SceneBuilder::buildFromTemplate(const json& object, Transform* paren
     source_ = savedSource;
     --templateDepth_;
     if (!root) return nullptr;
-    if (object.contains("name")) root->setName(object["name"].get<std::string>());
+    if (auto it = object.find("name"); it != object.end() && it->is_string()) root->setName(it->get<std::string>());
     applyObjectSettings(*root, object, where);
     if (auto it = object.find("overrides"); it != object.end()) applyOverrides(*root, *it, where);
     if (auto it = object.find("children"); it != object.end() && it->is_array())

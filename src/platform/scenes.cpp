@@ -42,8 +42,13 @@ bool SceneManager::loadNow(const std::string& name) {
 
     SceneBuilder builder(engine_, "scene '" + name + "'");
     scene.beginBatch();
-    if (auto it = data->find("objects"); it != data->end()) builder.buildAll(*it, nullptr);
-    builder.resolveReferences();
+    try {
+        if (auto it = data->find("objects"); it != data->end()) builder.buildAll(*it, nullptr);
+        builder.resolveReferences();
+    } catch (const std::exception& e) {
+        // Whatever was built stays; the rest of the scene is left out.
+        log::error("scene '" + name + "': data the loader could not read (" + e.what() + ")");
+    }
     scene.endBatch();
     scene.runPendingStarts();
     loaded.raise(name);

@@ -32,6 +32,7 @@ TEST_F(SceneData, ErrorsNameTheFileObjectAndField) {
         {"name": "Bad", "components": [{"type": "Probe", "label": 5, "lable": "x", "peer": "Nobody"},
                                        {"type": "Unheard"}]},
         {"name": "Good", "components": [{"type": "Probe", "label": "fine", "peer": "Plain"}]},
+        {"name": 7, "components": [{"type": "Probe", "label": "numbered"}]},
         {"name": "Plain"}
     ]})");
     EXPECT_TRUE(game->logContains("scene 'A': object 'Bad', Probe: field 'label' should be a text"));
@@ -39,6 +40,8 @@ TEST_F(SceneData, ErrorsNameTheFileObjectAndField) {
     EXPECT_TRUE(game->logContains("scene 'A': object 'Bad', Probe: field 'peer': no object named 'Nobody'"));
     EXPECT_TRUE(game->logContains("scene 'A': object 'Bad': unknown component type 'Unheard'"));
     EXPECT_TRUE(game->logContains("scene 'A': object 'Good', Probe: field 'peer': 'Plain' lacks the component this field refers to"));
+    EXPECT_TRUE(game->logContains("scene 'A': an object's \"name\" should be a text"));
+    EXPECT_NE(game->scene().find("Object"), nullptr) << "an object whose name is no text is still built";
     auto* bad = game->scene().find("Bad")->getComponent<Probe>();
     EXPECT_EQ(bad->label, "?") << "a field of the wrong type keeps its default";
     EXPECT_EQ(game->scene().find("Good")->getComponent<Probe>()->label, "fine") << "the rest of the scene loads";
