@@ -128,12 +128,17 @@ GameObject* Engine::instantiateAt(std::string_view resourcePath, std::optional<s
     }
     SceneBuilder builder(*this, "resource '" + std::string(resourcePath) + "'");
     scene_->beginBatch();
-    GameObject* root = builder.build(*data, parent);
-    if (root && pose) {
-        root->transform().setPosition(pose->first);
-        root->transform().setRotation(pose->second);
+    GameObject* root = nullptr;
+    try {
+        root = builder.build(*data, parent);
+        if (root && pose) {
+            root->transform().setPosition(pose->first);
+            root->transform().setRotation(pose->second);
+        }
+        builder.resolveReferences();
+    } catch (const std::exception& e) {
+        log::error("resource '" + std::string(resourcePath) + "': data the loader could not read (" + e.what() + ")");
     }
-    builder.resolveReferences();
     scene_->endBatch();
     return root;
 }
