@@ -79,30 +79,31 @@ void Routines::sweep() {
 
 void Routines::resumeAfterFrame() {
     // Only routines that were waiting when this pass began are resumed in it.
-    std::vector<Routine::Handle> ready;
+    ready_.clear();
     for (auto& e : entries_) {
         if (e.finished) continue;
         auto& p = e.handle.promise();
         bool due = p.wait == RoutineWait::Frame || p.wait == RoutineWait::None ||
                    (p.wait == RoutineWait::GameTime && time_.time >= p.until) ||
                    (p.wait == RoutineWait::RealTime && time_.realtimeSinceStartup >= p.until);
-        if (due) ready.push_back(e.handle);
+        if (due) ready_.push_back(e.handle);
     }
-    for (auto h : ready)
-        for (auto& e : entries_)
-            if (e.handle == h && !e.finished) { resume(e); break; }
-    sweep();
+    resumeReady();
 }
 
 void Routines::resumeAfterFixedStep() {
-    std::vector<Routine::Handle> ready;
+    ready_.clear();
     for (auto& e : entries_)
-        if (!e.finished && e.handle.promise().wait == RoutineWait::FixedStep) ready.push_back(e.handle);
-    for (auto h : ready)
+        if (!e.finished && e.handle.promise().wait == RoutineWait::FixedStep) ready_.push_back(e.handle);
+    resumeReady();
+}
+
+void Routines::resumeReady() {
+    // A routine resumed here may start another, which appends to the list: look entries up again.
+    for (size_t i = 0; i < ready_.size(); ++i)
         for (auto& e : entries_)
-            if (e.handle == h && !e.finished) { resume(e); break; }
+            if (e.handle == ready_[i] && !e.finished) { resume(e); break; }
     sweep();
 }
 
 }  // namespace platform
-

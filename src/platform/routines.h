@@ -33,8 +33,10 @@ private:
     // Resumes one routine; marks it finished when it ends or fails.
     void resume(Entry& entry);
     void sweep();
+    void resumeReady();
     const Time& time_;
     std::vector<Entry> entries_;
+    std::vector<Routine::Handle> ready_;  // reused by each pass, so a pass allocates nothing
     RoutineHandle nextId_ = 1;
     int resuming_ = 0;
 };

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <stb_vorbis.h>
 
-#include <set>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/log.h"
@@ -38,7 +37,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string assetsDir) {
 }
 
 OpenAlOutput::~OpenAlOutput() {
-    for (auto& [id, source] : sources_) alDeleteSources(1, &source);
+    for (auto& [id, playing] : sources_) alDeleteSources(1, &playing.source);
     for (auto& [file, buffer] : buffers_)
         if (buffer) alDeleteBuffers(1, &buffer);
     if (device_) {
@@ -98,21 +97,22 @@ void OpenAlOutput::render(const ListenerState& listener, const std::vector<Voice
     alListenerfv(AL_ORIENTATION, orientation);
     alListenerf(AL_GAIN, listener.volume);
 
-    std::set<uint64_t> alive;
+    // Voices seen this frame are marked with it; the sources of the others stop.
+    ++frame_;
     for (const auto& voice : voices) {
         if (!voice.clip) continue;
         unsigned buffer = bufferFor(*voice.clip);
         if (!buffer) continue;
-        alive.insert(voice.id);
         auto it = sources_.find(voice.id);
         bool fresh = it == sources_.end();
         unsigned source = 0;
         if (fresh) {
             alGenSources(1, &source);
             alSourcei(source, AL_BUFFER, ALint(buffer));
-            sources_[voice.id] = source;
+            sources_[voice.id] = {source, frame_};
         } else {
-            source = it->second;
+            source = it->second.source;
+            it->second.seenInFrame = frame_;
         }
         alSourcef(source, AL_GAIN, voice.gain);
         alSourcef(source, AL_PITCH, voice.pitch > 0.01f ? voice.pitch : 0.01f);
@@ -134,9 +134,9 @@ void OpenAlOutput::render(const ListenerState& listener, const std::vector<Voice
         }
     }
     for (auto it = sources_.begin(); it != sources_.end();) {
-        if (alive.count(it->first)) { ++it; continue; }
-        alSourceStop(it->second);
-        alDeleteSources(1, &it->second);
+        if (it->second.seenInFrame == frame_) { ++it; continue; }
+        alSourceStop(it->second.source);
+        alDeleteSources(1, &it->second.source);
         it = sources_.erase(it);
     }
 }

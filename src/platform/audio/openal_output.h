@@ -24,7 +24,12 @@ private:
     std::unique_ptr<Device> device_;
     std::string assetsDir_;
     std::map<std::string, unsigned> buffers_;  // by sound file
-    std::map<uint64_t, unsigned> sources_;     // by voice id
+    struct Playing {
+        unsigned source;
+        uint64_t seenInFrame;
+    };
+    std::map<uint64_t, Playing> sources_;  // by voice id
+    uint64_t frame_ = 0;
 };
 
 }  // namespace platform::audio

@@ -10,27 +10,22 @@
 
 namespace platform::render {
 
-std::vector<uint32_t> decodeUtf8(std::string_view text) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = (unsigned char)text[i];
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        uint32_t cp = c & (0x3F >> extra);
-        bool valid = extra > 0 && i + size_t(extra) < text.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            unsigned char next = (unsigned char)text[i + size_t(k)];
-            if ((next & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += size_t(extra) + 1;
+uint32_t nextCodePoint(std::string_view text, size_t& at) {
+    unsigned char c = (unsigned char)text[at];
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    uint32_t cp = c & (0x3F >> extra);
+    bool valid = extra > 0 && at + size_t(extra) < text.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+        unsigned char next = (unsigned char)text[at + size_t(k)];
+        if ((next & 0xC0) != 0x80) valid = false;
+        else cp = (cp << 6) | (next & 0x3F);
     }
-    return out;
+    if (!valid) {
+        ++at;
+        return c;
+    }
+    at += size_t(extra) + 1;
+    return cp;
 }
 
 FontAtlas::FontAtlas(const std::string& ttfFile, float bakePixels) : bakePixels_(bakePixels) {
@@ -69,7 +64,8 @@ FontAtlas::~FontAtlas() {
 float FontAtlas::lineWidth(std::string_view line, float pixels) const {
     if (glyphs_.empty()) return 0;
     float scale = pixels / bakePixels_, width = 0;
-    for (uint32_t cp : decodeUtf8(line)) {
+    for (size_t at = 0; at < line.size();) {
+        uint32_t cp = nextCodePoint(line, at);
         if (cp < kFirst || cp >= uint32_t(kFirst + kCount)) cp = '?';
         width += glyphs_[cp - kFirst].xadvance * scale;
     }
@@ -79,7 +75,8 @@ float FontAtlas::lineWidth(std::string_view line, float pixels) const {
 void FontAtlas::layoutLine(std::string_view line, Vec2 origin, float pixels, std::vector<GlyphQuad>& out) const {
     if (glyphs_.empty()) return;
     float scale = pixels / bakePixels_, x = origin.x;
-    for (uint32_t cp : decodeUtf8(line)) {
+    for (size_t at = 0; at < line.size();) {
+        uint32_t cp = nextCodePoint(line, at);
         if (cp < kFirst || cp >= uint32_t(kFirst + kCount)) cp = '?';
         const Glyph& g = glyphs_[cp - kFirst];
         float w = (g.x1 - g.x0) * scale, h = (g.y1 - g.y0) * scale;

@@ -39,7 +39,8 @@ private:
     unsigned texture_ = 0;
 };
 
-// The code points of UTF-8 text; bytes that are not UTF-8 are taken as Latin-1.
-std::vector<uint32_t> decodeUtf8(std::string_view text);
+// The next code point of UTF-8 text at `at`, which moves past it; a byte that is not
+// UTF-8 is taken as Latin-1.
+uint32_t nextCodePoint(std::string_view text, size_t& at);
 
 }  // namespace platform::render

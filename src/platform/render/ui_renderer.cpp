@@ -2,7 +2,8 @@
 
 #include <epoxy/gl.h>
 
-#include <sstream>
+#include <algorithm>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
@@ -96,19 +97,22 @@ void UiRenderer::drawText(const std::string& text, int fontSize, int alignment, 
                           Color color) {
     if (!font_.valid() || text.empty()) return;
     float pixels = float(fontSize) * scale;
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string_view all(text);
+    size_t lineCount = size_t(std::count(all.begin(), all.end(), '\n')) + (all.back() == '\n' ? 0 : 1);
     float lineHeight = font_.lineHeight(pixels);
-    float blockHeight = lineHeight * float(lines.size());
+    float blockHeight = lineHeight * float(lineCount);
     int column = alignment % 3, row = alignment / 3;  // upper, middle, lower rows
     float top = row == 0 ? max.y : row == 1 ? (min.y + max.y + blockHeight) * 0.5f : min.y + blockHeight;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        float width = font_.lineWidth(lines[i], pixels);
+    size_t start = 0;
+    for (size_t i = 0; i < lineCount; ++i) {
+        size_t end = all.find('\n', start);
+        std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? all.size() : end + 1;
+        float width = font_.lineWidth(line, pixels);
         float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - width) * 0.5f : max.x - width;
         float baseline = top - lineHeight * float(i) - pixels * 0.95f;
         glyphs_.clear();
-        font_.layoutLine(lines[i], Vec2(x, baseline), pixels, glyphs_);
+        font_.layoutLine(line, Vec2(x, baseline), pixels, glyphs_);
         for (auto& g : glyphs_) quad(font_.texture(), g.min, g.max, g.uvMin, g.uvMax, color);
     }
 }
