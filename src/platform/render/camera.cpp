@@ -4,6 +4,7 @@
 
 #include "platform/fields.h"
 #include "platform/game_object.h"
+#include "platform/render/render_list.h"
 
 namespace platform {
 
@@ -18,6 +19,9 @@ void Camera::fields(FieldVisitor& v) {
     v.field("cullingMask", cullingMask);
     v.field("depth", depth);
 }
+
+void Camera::onEnable() { engine().service<RenderList>().add(*this); }
+void Camera::onDisable() { engine().service<RenderList>().remove(*this); }
 
 Mat4 Camera::projection(float aspect) const {
     // Left-handed, as the game's world is: +X right, +Y up, +Z forward.
@@ -34,6 +38,9 @@ void DirectionalLight::fields(FieldVisitor& v) {
     v.field("color", color);
     v.field("intensity", intensity);
 }
+
+void DirectionalLight::onEnable() { engine().service<RenderList>().add(*this); }
+void DirectionalLight::onDisable() { engine().service<RenderList>().remove(*this); }
 
 Vec3 DirectionalLight::direction() const { return transform().forward(); }
 

@@ -12,6 +12,8 @@ enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 class Camera : public Component {
 public:
     void fields(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
 
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
@@ -30,6 +32,8 @@ public:
 class DirectionalLight : public Component {
 public:
     void fields(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
     Color color = Color::white();
     float intensity = 1;
     Vec3 direction() const;  // the way the light travels, in the world

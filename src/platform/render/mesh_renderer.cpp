@@ -1,6 +1,8 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/engine.h"
 #include "platform/fields.h"
+#include "platform/render/render_list.h"
 
 namespace platform {
 
@@ -8,5 +10,8 @@ void MeshRenderer::fields(FieldVisitor& v) {
     v.field("mesh", mesh_);
     v.field("color", material_.color);
 }
+
+void MeshRenderer::onEnable() { engine().service<RenderList>().add(*this); }
+void MeshRenderer::onDisable() { engine().service<RenderList>().remove(*this); }
 
 }  // namespace platform

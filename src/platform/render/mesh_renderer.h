@@ -17,6 +17,8 @@ struct Material {
 class MeshRenderer : public Component {
 public:
     void fields(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
 
     // A mesh id ("Cars/Body 3"); empty: nothing to draw, unless geometry is given.
     const std::string& mesh() const { return mesh_; }

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_list.h"
 
 namespace platform::render {
 namespace {
@@ -52,17 +53,14 @@ SceneRenderer::SceneRenderer(Engine& engine)
     : engine_(engine), program_(kVertex, kFragment), meshes_(engine.resources().assetsDir()) {}
 
 bool SceneRenderer::draw(Vec2 screenSize) {
-    auto& scene = engine_.scene();
-    cameras_.clear();
-    for (auto* camera : scene.findComponents<Camera>())
-        if (camera->enabled()) cameras_.push_back(camera);
+    auto& list = engine_.service<RenderList>();
+    cameras_.assign(list.cameras().begin(), list.cameras().end());
     if (cameras_.empty() || !program_.valid()) return false;
     std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    renderers_ = scene.findComponents<MeshRenderer>();
 
     Vec3 sunDirection = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
     Color sunColor = Color::white();
-    if (auto* sun = scene.findComponent<DirectionalLight>()) {
+    if (auto* sun = list.sun()) {
         sunDirection = glm::normalize(sun->direction());
         sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
     }
@@ -93,8 +91,8 @@ bool SceneRenderer::draw(Vec2 screenSize) {
         Vec3 eye = camera->transform().position();
         glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3f(program_.uniform("eye"), eye.x, eye.y, eye.z);
-        for (auto* renderer : renderers_) {
-            if (!renderer->enabled() || !renderer->hasSomethingToDraw() || !camera->seesLayer(renderer->gameObject().layer()))
+        for (auto* renderer : list.renderers()) {
+            if (!renderer->hasSomethingToDraw() || !camera->seesLayer(renderer->gameObject().layer()))
                 continue;
             const GpuMesh& mesh = renderer->geometry() ? meshes_.geometry(renderer->geometry()) : meshes_.mesh(renderer->mesh());
             Mat4 model = renderer->transform().localToWorld();

@@ -26,8 +26,7 @@ private:
     Engine& engine_;
     GlProgram program_;
     MeshLibrary meshes_;
-    std::vector<Camera*> cameras_;
-    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;  // this frame's, in depth order
 };
 
 }  // namespace platform::render
