@@ -131,4 +131,20 @@ TEST(Event, RaisesInSubscriptionOrderAndHonoursRemoval) {
     EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST(Event, AHandlerAddedWhileRaisingWaitsForTheNextRaise) {
+    platform::Event<> event;
+    int added = 0, outer = 0;
+    event.add([&] {
+        ++outer;
+        // Many additions from inside a handler must not disturb the handler that runs.
+        for (int i = 0; i < 100; ++i) event.add([&] { ++added; });
+    });
+    event.raise();
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(added, 0) << "not called in the raise that added them";
+    event.raise();
+    EXPECT_EQ(added, 100);
+    EXPECT_EQ(event.size(), 201u);
+}
+
 }  // namespace
