@@ -1,5 +1,6 @@
 #include "vehicle/vehicle_types.h"
 
+#include "vehicle/ai_route.h"
 #include "vehicle/test_driving/scripted_driver.h"
 #include "vehicle/test_driving/test_track.h"
 #include "vehicle/trelk_camera.h"
@@ -18,6 +19,8 @@ void registerVehicleTypes(platform::ComponentTypes& types) {
     types.add<Trelk_Exhaust>("Trelk_Exhaust");
     types.add<Trelk_CameraConfig>("Trelk_CameraConfig");
     types.add<Trelk_Camera>("Trelk_Camera");
+    types.add<Trelk_AIWaypointsContainer>("Trelk_AIWaypointsContainer");
+    types.add<Trelk_AIBrakeZone>("Trelk_AIBrakeZone");
     types.add<TestTrack>("TestTrack");
     types.add<ScriptedDriver>("ScriptedDriver");
 }
