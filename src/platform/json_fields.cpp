@@ -1,6 +1,8 @@
 #include "platform/json_fields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/component_types.h"
 #include "platform/log.h"
@@ -40,17 +42,38 @@ void JsonFieldReader::field(std::string_view name, bool& value) {
     }
 }
 
+namespace {
+
+// A whole number that fits an int; 3000000000 is not silently wrapped.
+bool isInt(const json& j) {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+    if (!j.is_number_integer()) return false;
+    int64_t v = j.get<int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+// A number a float can hold: 1e300 would overflow the conversion.
+bool isFloat(const json& j) {
+    return j.is_number() && std::abs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+
+bool floats(const json& j, size_t n) {
+    return j.is_array() && j.size() == n && std::all_of(j.begin(), j.end(), isFloat);
+}
+
+}  // namespace
+
 void JsonFieldReader::field(std::string_view name, int& value) {
     if (auto* j = take(name)) {
-        if (j->is_number_integer()) value = j->get<int>();
-        else wrongType(name, "a whole number");
+        if (isInt(*j)) value = j->get<int>();
+        else wrongType(name, "a whole number from -2147483648 to 2147483647");
     }
 }
 
 void JsonFieldReader::field(std::string_view name, float& value) {
     if (auto* j = take(name)) {
-        if (j->is_number()) value = j->get<float>();
-        else wrongType(name, "a number");
+        if (isFloat(*j)) value = j->get<float>();
+        else wrongType(name, "a number within float range");
     }
 }
 
@@ -68,37 +91,31 @@ void JsonFieldReader::field(std::string_view name, std::string& value) {
     }
 }
 
-namespace {
-bool numbers(const json& j, size_t n) {
-    return j.is_array() && j.size() == n && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
-}
-}  // namespace
-
 void JsonFieldReader::field(std::string_view name, Vec2& value) {
     if (auto* j = take(name)) {
-        if (numbers(*j, 2)) value = Vec2((*j)[0].get<float>(), (*j)[1].get<float>());
+        if (floats(*j, 2)) value = Vec2((*j)[0].get<float>(), (*j)[1].get<float>());
         else wrongType(name, "[x, y]");
     }
 }
 
 void JsonFieldReader::field(std::string_view name, Vec3& value) {
     if (auto* j = take(name)) {
-        if (numbers(*j, 3)) value = Vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
+        if (floats(*j, 3)) value = Vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
         else wrongType(name, "[x, y, z]");
     }
 }
 
 void JsonFieldReader::field(std::string_view name, Color& value) {
     if (auto* j = take(name)) {
-        if (numbers(*j, 4)) value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>()};
-        else if (numbers(*j, 3)) value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), 1.0f};
+        if (floats(*j, 4)) value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>()};
+        else if (floats(*j, 3)) value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), 1.0f};
         else wrongType(name, "[r, g, b] or [r, g, b, a]");
     }
 }
 
 void JsonFieldReader::field(std::string_view name, std::vector<int>& value) {
     if (auto* j = take(name)) {
-        if (j->is_array() && std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number_integer(); }))
+        if (j->is_array() && std::all_of(j->begin(), j->end(), isInt))
             value = j->get<std::vector<int>>();
         else wrongType(name, "a list of whole numbers");
     }
@@ -106,7 +123,7 @@ void JsonFieldReader::field(std::string_view name, std::vector<int>& value) {
 
 void JsonFieldReader::field(std::string_view name, std::vector<float>& value) {
     if (auto* j = take(name)) {
-        if (j->is_array() && std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); }))
+        if (j->is_array() && std::all_of(j->begin(), j->end(), isFloat))
             value = j->get<std::vector<float>>();
         else wrongType(name, "a list of numbers");
     }
@@ -123,8 +140,8 @@ void JsonFieldReader::field(std::string_view name, std::vector<std::string>& val
 void JsonFieldReader::field(std::string_view name, OpArg& value) {
     if (auto* j = take(name)) {
         if (j->is_boolean()) value = j->get<bool>();
-        else if (j->is_number_integer()) value = j->get<int>();
-        else if (j->is_number()) value = j->get<float>();
+        else if (isInt(*j)) value = j->get<int>();
+        else if (isFloat(*j)) value = j->get<float>();
         else if (j->is_string()) value = j->get<std::string>();
         else if (j->is_null()) value = OpArg{};
         else wrongType(name, "a number, a text or true/false");
@@ -137,7 +154,7 @@ void JsonFieldReader::enumField(std::string_view name, int& value, const std::ve
     if (j->is_string()) {
         for (auto& [n, v] : names)
             if (n == j->get<std::string>()) { value = v; return; }
-    } else if (j->is_number_integer()) {
+    } else if (isInt(*j)) {
         for (auto& [n, v] : names)
             if (v == j->get<int>()) { value = v; return; }
     }

@@ -18,7 +18,8 @@ std::optional<nlohmann::json> readJsonFile(const std::string& file) {
     try {
         // Comments are allowed in data files.
         return nlohmann::json::parse(in, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number beyond double range ("1e400") is an out-of-range error.
         log::error("malformed data file " + file + ": " + e.what());
         return std::nullopt;
     }

@@ -25,6 +25,18 @@ void SceneBuilder::buildAll(const json& objects, Transform* parent) {
 }
 
 GameObject* SceneBuilder::build(const json& object, Transform* parent) {
+    if (objectDepth_ >= kMaxObjectDepth) {
+        error(source_ + ": objects nest more than " + std::to_string(kMaxObjectDepth) +
+              " deep; the deeper children are left out");
+        return nullptr;
+    }
+    ++objectDepth_;
+    GameObject* built = buildObject(object, parent);
+    --objectDepth_;
+    return built;
+}
+
+GameObject* SceneBuilder::buildObject(const json& object, Transform* parent) {
     if (!object.is_object()) {
         error(source_ + ": an object entry should be a record { ... }");
         return nullptr;

@@ -24,6 +24,10 @@ class Transform;
 
 class SceneBuilder {
 public:
+    // Objects nest at most this deep in one build, templates included: deeper data is
+    // refused with an error rather than taking the stack down.
+    static constexpr int kMaxObjectDepth = 100;
+
     SceneBuilder(Engine& engine, std::string source);
 
     GameObject* build(const nlohmann::json& object, Transform* parent);
@@ -34,6 +38,7 @@ public:
     const std::vector<GameObject*>& built() const { return built_; }
 
 private:
+    GameObject* buildObject(const nlohmann::json& object, Transform* parent);
     GameObject* buildFromTemplate(const nlohmann::json& object, Transform* parent, const std::string& where);
     void applyObjectSettings(GameObject& go, const nlohmann::json& object, const std::string& where);
     void addComponents(GameObject& go, const nlohmann::json& list, const std::string& where);
@@ -48,6 +53,7 @@ private:
     std::vector<GameObject*> built_;
     int errors_ = 0;
     int templateDepth_ = 0;
+    int objectDepth_ = 0;
 };
 
 }  // namespace platform
