@@ -2,6 +2,7 @@
 
 #include "car/car_types.h"
 #include "platform/log.h"
+#include "platform/navigation/navigation_service.h"
 #include "platform/platform_types.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/sqlite_prefs.h"
@@ -36,6 +37,7 @@ Game createGame(GameOptions options) {
     config.seed = options.seed;
     game.engine = std::make_unique<platform::Engine>(std::move(config));
     registerGameTypes(game.engine->types());
+    game.engine->service<platform::NavigationService>().setCacheDirectory(game.dataDir + "/navmesh");
     return game;
 }
 

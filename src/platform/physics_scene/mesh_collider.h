@@ -24,6 +24,9 @@ public:
     // Replaces the triangles (rebuilds the collider when it is switched on).
     void setMesh(std::vector<Vec3> points, std::vector<uint32_t> indices);
     size_t triangleCount() const { return indices_.size() / 3; }
+    // The triangles as read, in the object's frame (the navigation mesh reads them too).
+    const std::vector<Vec3>& points() const { return points_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
 
 protected:
     physics::Shape shape(Vec3 scale) const override;

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/component_types.h"
+
+namespace platform {
+
+// NavMeshSurface, NavMeshAgent.
+void registerNavigationTypes(ComponentTypes& types);
+
+}  // namespace platform
