@@ -17,6 +17,7 @@ namespace app {
 std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& options) {
     auto window = platform::Window::open("Gridline", 1280, 720);
     if (!window) return std::nullopt;
+    engine.setPresenting(true);
     platform::render::SceneRenderer world(engine);
     platform::render::UiRenderer renderer(engine);
     if (auto sound = platform::audio::OpenAlOutput::open(engine.resources().assetsDir()))
@@ -47,6 +48,7 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
         }
         window->present();
     }
+    engine.setPresenting(false);
     return status;
 }
 

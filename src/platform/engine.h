@@ -95,6 +95,10 @@ public:
     // Application-level requests components can make.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // A window shows the game and plays its sound. Work that only a picture or a speaker
+    // needs (placing wheel models, skid volumes) is done only while this is on.
+    bool presenting() const { return presenting_; }
+    void setPresenting(bool on) { presenting_ = on; }
     // Screen dimming: -1 = never sleep.
     void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
     int sleepTimeout() const { return sleepTimeout_; }
@@ -117,6 +121,7 @@ private:
     double fixedAccumulator_ = 0;
     double frameSeconds_;
     bool quitRequested_ = false;
+    bool presenting_ = false;
     int sleepTimeout_ = 0;
 };
 

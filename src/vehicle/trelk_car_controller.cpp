@@ -239,6 +239,8 @@ void Trelk_CarControllerV3::KillEngine() {
     fuelInput = 0.0f;
 }
 
+float Trelk_CarControllerV3::physicsStep() const { return float(engine().time().fixedDeltaTime); }
+
 bool Trelk_CarControllerV3::automaticGearbox() const { return settings_->useAutomaticGear && !semiAutomaticGear; }
 
 float Trelk_CarControllerV3::effectiveThrottle() const {

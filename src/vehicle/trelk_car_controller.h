@@ -21,6 +21,11 @@ namespace vehicle {
 
 class Trelk_CarControllerV3 : public platform::Component {
 public:
+    // Time constants (s) of the traction control's cut and the anti-lock's release.
+    static constexpr float kTractionResponse = 0.02f;
+    static constexpr float kAntiLockResponse = 0.05f;
+    static constexpr float kAntiLockFrom = 0.7f;   // share of ABSThreshold where the release begins
+
     enum class WheelType { FWD = 0, RWD = 1, AWD = 2, BIASED = 3 };
 
     // --- scene data: the car's parts ---
@@ -144,7 +149,9 @@ private:
     void engineStep(float step);
     void driveTorque(Trelk_WheelCollider& wheel, float torque);
     void braking();
+    void antiLock(Trelk_WheelCollider& wheel, float torque);
     void applyBrakeTorque(Trelk_WheelCollider& wheel, float torque);
+    float physicsStep() const;
     void antiRollBars();
     void driftVariables();
     void revLimiter();

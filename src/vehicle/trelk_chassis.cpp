@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/wheel_collider.h"
 #include "vehicle/car_math.h"
 #include "vehicle/trelk_car_controller.h"
 
@@ -26,55 +27,69 @@ void Trelk_CarControllerV3::braking() {
     }
     RearLeftWheelCollider->_isHandBrake = RearRightWheelCollider->_isHandBrake = false;
     const float b = clamp01(effectiveBrake());
+    if (ABS) {
+        antiLock(*FrontLeftWheelCollider, brake * b);
+        antiLock(*FrontRightWheelCollider, brake * b);
+        antiLock(*RearLeftWheelCollider, brake * b * 0.5f);
+        antiLock(*RearRightWheelCollider, brake * b * 0.5f);
+    }
     applyBrakeTorque(*FrontLeftWheelCollider, brake * b);
     applyBrakeTorque(*FrontRightWheelCollider, brake * b);
     applyBrakeTorque(*RearLeftWheelCollider, brake * b * 0.5f);
     applyBrakeTorque(*RearRightWheelCollider, brake * b * 0.5f);
 }
 
-// Anti-lock: a wheel that slips too much under its brake is let go for this step.
+// Anti-lock lets a wheel's brake go while the wheel slips more than ABSThreshold under it,
+// and puts it back once the wheel turns with the ground again. The release follows with a
+// short lag, once per wheel and step, so the brake pulses alike at any physics step.
+void Trelk_CarControllerV3::antiLock(Trelk_WheelCollider& wheel, float torque) {
+    platform::WheelContact hit;
+    const float slip = wheel.getGroundHit(hit) ? std::abs(hit.forwardSlip) : 0.0f;
+    // The brake of the last step counts too: the stability control brakes single wheels.
+    const float braked = clamp01(std::max(torque, wheel.brakeTorque()));
+    const float excess = (slip * braked - ABSThreshold) / std::max(ABSThreshold, 1e-3f);
+    wheel.brakeRelease = clamp01(wheel.brakeRelease + excess * physicsStep() / kAntiLockResponse);
+}
+
 void Trelk_CarControllerV3::applyBrakeTorque(Trelk_WheelCollider& wheel, float torque) {
     if (ABS && handbrakeInput <= 0.1f) {
-        platform::WheelContact hit;
-        wheel.getGroundHit(hit);
-        if (std::abs(hit.forwardSlip) * clamp01(torque) >= ABSThreshold) {
-            ABSAct = true;
-            torque = 0.0f;
-        } else {
-            ABSAct = false;
-        }
+        ABSAct = wheel.brakeRelease > 0.5f && torque > 0.0f;
+        torque *= 1.0f - wheel.brakeRelease;
     }
     wheel.setBrakeTorque(torque);
 }
 
+// The bars read each wheel's own suspension compression and push along the body's up axis
+// at the wheel's mount on the body, so a step needs no look-up of the wheels' objects.
 void Trelk_CarControllerV3::antiRollBars() {
+    const platform::Vec3 origin = rigid->position();
+    const platform::Quat pose = rigid->rotation();
+    const platform::Vec3 up = pose * platform::Vec3(0, 1, 0);
     // Travel: 0 fully compressed, 1 fully extended (or in the air).
-    auto travel = [](Trelk_WheelCollider& wheel, bool& grounded) {
-        platform::WheelContact hit;
-        grounded = wheel.getGroundHit(hit);
-        if (!grounded || wheel.suspensionDistance() <= 0.0f) return 1.0f;
-        const float below = -wheel.transform().inverseTransformPoint(hit.point).y;
-        return (below - wheel.radius()) / wheel.suspensionDistance();
+    auto travel = [](const Trelk_WheelCollider& wheel, bool& grounded) {
+        grounded = wheel.isGrounded;
+        const float distance = wheel.suspensionDistance();
+        if (!grounded || distance <= 0.0f) return 1.0f;
+        return 1.0f - wheel.wheelCollider()->suspensionCompression() / distance;
     };
-    auto push = [this](Trelk_WheelCollider& wheel, float force) {
-        rigid->addForceAtPosition(wheel.transform().up() * force, wheel.transform().position());
+    auto push = [&](const Trelk_WheelCollider& wheel, float force) {
+        const platform::physics::WheelCollider* physical = wheel.wheelCollider()->handle();
+        if (physical) rigid->addForceAtPosition(up * force, origin + pose * physical->localPosition());
     };
     bool flG, frG, rlG, rrG;
     const float fl = travel(*FrontLeftWheelCollider, flG), fr = travel(*FrontRightWheelCollider, frG);
     const float rl = travel(*RearLeftWheelCollider, rlG), rr = travel(*RearRightWheelCollider, rrG);
 
+    // Across each axle the left wheel gets -force and the right +force; along each side the
+    // front wheel -force and the rear +force. Each wheel's share is pushed once.
     const float front = (fl - fr) * antiRollFrontHorizontal;
-    if (flG) push(*FrontLeftWheelCollider, -front);
-    if (frG) push(*FrontRightWheelCollider, front);
     const float rear = (rl - rr) * antiRollRearHorizontal;
-    if (rlG) push(*RearLeftWheelCollider, -rear);
-    if (rrG) push(*RearRightWheelCollider, rear);
     const float left = (fl - rl) * antiRollVertical;
-    if (flG) push(*FrontLeftWheelCollider, -left);
-    if (rlG) push(*RearLeftWheelCollider, left);
     const float right = (fr - rr) * antiRollVertical;
-    if (frG) push(*FrontRightWheelCollider, -right);
-    if (rrG) push(*RearRightWheelCollider, right);
+    if (flG) push(*FrontLeftWheelCollider, -front - left);
+    if (frG) push(*FrontRightWheelCollider, front - right);
+    if (rlG) push(*RearLeftWheelCollider, -rear + left);
+    if (rrG) push(*RearRightWheelCollider, rear + right);
 }
 
 void Trelk_CarControllerV3::driftVariables() {

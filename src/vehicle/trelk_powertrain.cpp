@@ -1,6 +1,7 @@
 // Engine speed, drive torque, rev limiter and the gear tables of the race car controller.
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "vehicle/car_math.h"
 #include "vehicle/trelk_car_controller.h"
@@ -11,7 +12,7 @@ void Trelk_CarControllerV3::engineStep(float step) {
     const platform::Vec3 velocity = rigid->velocity();
     speed = glm::length(velocity) * 3.6f;
     steerAngle = lerp01(orgSteerAngle, highspeedsteerAngle, speed / highspeedsteerAngleAtspeed);
-    if (SteeringWheel)
+    if (SteeringWheel && engine().presenting())
         SteeringWheel->transform().setRotation(transform().rotation() *
                                                platform::quatFromEuler({20.0f, 0.0f, -6.0f * FrontLeftWheelCollider->steerAngle}));
 
@@ -63,19 +64,26 @@ void Trelk_CarControllerV3::engineStep(float step) {
             if (extra) driveTorque(*extra, engineTorque);
 }
 
+// Traction control holds back a share of the torque while the wheel spins (forward slip
+// above TCSThreshold, by slip x TCSStrength) or turns slower than the ground (by the slip).
+// The share follows its target with a short lag instead of jumping each step, and never
+// turns the drive into a brake; below 100 rpm it only lets go.
 void Trelk_CarControllerV3::driveTorque(Trelk_WheelCollider& wheel, float torque) {
     if (TCS) {
         platform::WheelContact hit;
-        wheel.getGroundHit(hit);
-        if (std::abs(wheel.rpm) < 100.0f) {
+        const bool grounded = wheel.getGroundHit(hit);
+        float target = 0.0f;
+        if (!grounded || std::abs(wheel.rpm) < 100.0f) {
             TCSAct = false;
         } else if (hit.forwardSlip > TCSThreshold) {
             TCSAct = true;
-            torque -= std::clamp(hit.forwardSlip * torque * TCSStrength, 0.0f, engineTorque);
+            target = clamp01(hit.forwardSlip * TCSStrength);
         } else {
             TCSAct = false;
-            torque += std::clamp(hit.forwardSlip * torque * TCSStrength, -engineTorque, 0.0f);
+            target = clamp01(-hit.forwardSlip * TCSStrength);
         }
+        wheel.tractionCut = followAtRate(wheel.tractionCut, target, physicsStep(), kTractionResponse);
+        torque *= 1.0f - wheel.tractionCut;
     }
     if (speed > maxspeed || !engineRunning) torque = 0.0f;
     const auto& curve = gearTables_.torqueCurve[size_t(std::clamp(currentGear, 0, int(gearTables_.torqueCurve.size()) - 1))];

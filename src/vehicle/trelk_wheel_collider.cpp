@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/audio/audio_source.h"
+#include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
 #include "platform/game_object.h"
@@ -76,8 +77,9 @@ bool Trelk_WheelCollider::getGroundHit(platform::WheelContact& contact) const {
 float Trelk_WheelCollider::radius() const { return wheel_ ? wheel_->radius : 0.0f; }
 float Trelk_WheelCollider::suspensionDistance() const { return wheel_ ? wheel_->suspensionDistance : 0.0f; }
 
+// The skid sound's volume and the visible wheel: only for a window, never headless.
 void Trelk_WheelCollider::lateUpdate() {
-    if (!wheel_) return;
+    if (!wheel_ || !engine().presenting()) return;
     if (skidSound) {
         platform::WheelContact hit;
         const float slide = getGroundHit(hit) ? std::abs(hit.forwardSlip) + std::abs(hit.sidewaysSlip) : 0.0f;

@@ -25,6 +25,10 @@ public:
     bool isGrounded = false;
     float tractionHelpedSidewaysStiffness = 1.0f;   // 0..1, set by the traction assist
     bool _isHandBrake = false;                      // set by the braking step
+    // The assists' hold on this wheel, each moving at a rate rather than jumping per step,
+    // so they act alike at any physics step.
+    float tractionCut = 0.0f;                       // 0..1 share of the drive torque traction control holds back
+    float brakeRelease = 0.0f;                      // 0..1 share of the brake anti-lock lets go
     platform::Component* _globalGamemanager = nullptr;
     platform::audio::AudioSource* skidSound = nullptr;  // louder as the tyre slides
 

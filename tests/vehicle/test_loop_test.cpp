@@ -11,6 +11,7 @@
 #include "vehicle/test_driving/scripted_driver.h"
 #include "vehicle/test_driving/test_track.h"
 #include "vehicle/trelk_car_controller.h"
+#include "vehicle/trelk_settings.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ struct LapRun {
     int outOfOrder = 0;
 };
 
-LapRun driveALap(const std::string& car, double maxSeconds) {
+LapRun driveALap(const std::string& car, double maxSeconds, float physicsStep = 0.01f) {
     testing_support::HeadlessGame game({.boot = false});
+    vehicle::Trelk_Settings::Instance(game.engine()).fixedTimeStep = physicsStep;
     auto path = vehicle::resolveCarTemplate(game.engine(), car);
     EXPECT_TRUE(path) << car;
     if (!path) return {};
@@ -76,6 +78,16 @@ TEST_P(EveryRaceCar, CompletesALapOfTheTestLoopOnTheRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, EveryRaceCar, ::testing::Range(0, 17));
+
+TEST(TestLoop, ALapTakesTheSameTimeAtTheCoarserPhysicsStep) {
+    for (const char* car : {"0", "11"}) {
+        const LapRun fine = driveALap(car, 240.0, 0.01f);
+        const LapRun coarse = driveALap(car, 240.0, 0.02f);
+        ASSERT_EQ(coarse.laps, 1) << "car " << car;
+        EXPECT_NEAR(coarse.lapTime / fine.lapTime, 1.0, 0.02) << "car " << car << ": " << fine.lapTime << " / " << coarse.lapTime;
+        EXPECT_LT(coarse.worstOffLine, 5.0f) << "car " << car;
+    }
+}
 
 TEST(TestLoop, TheSameDriveTwiceTakesTheSameLine) {
     auto drive = [] {

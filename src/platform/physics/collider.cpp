@@ -47,6 +47,7 @@ void Collider::setWorldPose(glm::vec3 position, glm::quat rotation) {
     impl_->rotation = rotation;
     impl_->object->setWorldTransform(impl_->localTransform());
     impl_->world->dynamics.updateSingleAabb(impl_->object.get());
+    if (!impl_->trigger) impl_->world->staticCollidersChanged();
 }
 
 }  // namespace platform::physics

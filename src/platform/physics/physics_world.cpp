@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/physics/detail/ground_index.h"
 #include "platform/physics/detail/shape_factory.h"
 #include "platform/physics/detail/world_internals.h"
 #include "platform/physics/sprung_mass.h"
@@ -25,7 +26,13 @@ void eraseOwned(std::vector<std::unique_ptr<T>>& owned, const T* item) {
 
 }  // namespace
 
-World::Impl::Impl(const WorldSettings& settings) {
+void World::Impl::staticCollidersChanged() { ground->markDirty(); }
+
+std::optional<RayHit> World::Impl::groundRay(glm::vec3 from, glm::vec3 to, const detail::QueryFilter& filter) {
+    return ground->raycast(*this, from, to, filter);
+}
+
+World::Impl::Impl(const WorldSettings& settings) : ground(std::make_unique<detail::GroundIndex>()) {
     collisionMatrix.fill(kAllLayers);
     dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
     dynamics.setGravity(toBt(settings.gravity));
@@ -170,6 +177,7 @@ Collider& World::addCollider(const ColliderDesc& desc, RigidBody* body) {
     }
     c.object->setCollisionFlags(flags);
     impl_->dynamics.addCollisionObject(c.object.get());
+    if (!body && !desc.isTrigger) impl_->staticCollidersChanged();
     return result;
 }
 
@@ -177,6 +185,7 @@ void World::destroyCollider(Collider& collider) {
     impl_->events.forget(collider);
     Collider::Impl& c = collider.impl();
     if (c.object) impl_->dynamics.removeCollisionObject(c.object.get());
+    if (!c.body && !c.trigger) impl_->staticCollidersChanged();
     if (c.body) {
         RigidBody::Impl& body = c.body->impl();
         std::erase(body.triggers, &collider);
@@ -238,6 +247,7 @@ void World::step(float dt) {
         b.syncTriggers();
         if (b.sprungMassDirty) shareSprungMass(b);
     }
+    w.ground->beginStep(w);
     for (auto& wheel : w.wheels) wheel->impl().step(dt, g);
 
     // Zero sub-steps: Bullet takes exactly dt, the engine owns the fixed-step clock.

@@ -50,7 +50,7 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
         if (auto hit = detail::sweepSphere(*world, radius, anchor, anchor + down * travel, filter))
             contact = GroundContact{hit->point, hit->normal, hit->fraction * travel, hit->collider};
     } else {
-        if (auto hit = world->raycast(anchor, anchor + down * (travel + radius), filter))
+        if (auto hit = world->groundRay(anchor, anchor + down * (travel + radius), filter))
             contact = GroundContact{hit->point, hit->normal, hit->distance - radius, hit->collider};
     }
     grounded = contact && contact->extension <= travel;

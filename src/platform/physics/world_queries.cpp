@@ -4,24 +4,6 @@ namespace platform::physics::detail {
 
 namespace {
 
-struct FilteredRay final : btCollisionWorld::ClosestRayResultCallback {
-    FilteredRay(const btVector3& from, const btVector3& to, const QueryFilter& f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Collider* c = filter.acceptedCollider(result.m_collisionObject, result.m_localShapeInfo);
-        if (!c) return m_closestHitFraction;  // passes through
-        collider = c;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    const QueryFilter& filter;
-    Collider* collider = nullptr;
-};
-
 struct FilteredSweep final : btCollisionWorld::ClosestConvexResultCallback {
     FilteredSweep(const btVector3& from, const btVector3& to, const QueryFilter& f)
         : ClosestConvexResultCallback(from, to), filter(f) {}

@@ -30,6 +30,8 @@ Collider* colliderOf(const btCollisionObject* object, int childIndex);
 RigidBody* bodyOf(const btCollisionObject* object);
 LayerMask layersOf(const btCollisionObject* object);
 
+class GroundIndex;
+
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const World::Impl& world) : world_(world) {}
@@ -98,6 +100,9 @@ struct World::Impl {
     void refilter(btCollisionObject* object);
     void refilterAll();
     std::optional<RayHit> raycast(glm::vec3 from, glm::vec3 to, const detail::QueryFilter& filter) const;
+    // The wheels' ray: the same closest hit, found through the ground index.
+    std::optional<RayHit> groundRay(glm::vec3 from, glm::vec3 to, const detail::QueryFilter& filter);
+    void staticCollidersChanged();
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -108,6 +113,7 @@ struct World::Impl {
     std::array<LayerMask, kLayerCount> collisionMatrix{};
     detail::EventCollector events;
     std::uint32_t lastId = 0;
+    std::unique_ptr<detail::GroundIndex> ground;
 
     std::vector<std::unique_ptr<RigidBody>> bodies;
     std::vector<std::unique_ptr<Collider>> colliders;

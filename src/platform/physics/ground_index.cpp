@@ -1,0 +1,202 @@
+#include "platform/physics/detail/ground_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/detail/queries.h"
+
+namespace platform::physics::detail {
+
+namespace {
+
+constexpr float kMinCellSize = 4.0f;          // m; a wheel's ray nearly always stays in one cell
+constexpr std::size_t kMaxCells = 1u << 20;   // the grid grows its cells rather than its count
+
+void aabbOf(const btCollisionObject& object, glm::vec3& lo, glm::vec3& hi) {
+    btVector3 a, b;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), a, b);
+    lo = toGlm(a);
+    hi = toGlm(b);
+}
+
+bool overlaps(glm::vec3 aLo, glm::vec3 aHi, glm::vec3 bLo, glm::vec3 bHi) {
+    return aLo.x <= bHi.x && bLo.x <= aHi.x && aLo.y <= bHi.y && bLo.y <= aHi.y && aLo.z <= bHi.z && bLo.z <= aHi.z;
+}
+
+// Where along from + t*(to - from), t in [0, 1], the ray meets the triangle (both faces).
+std::optional<float> rayTriangle(glm::vec3 from, glm::vec3 ray, glm::vec3 a, glm::vec3 e1, glm::vec3 e2) {
+    constexpr float kParallel = 1e-12f;
+    const glm::vec3 p = glm::cross(ray, e2);
+    const float det = glm::dot(e1, p);
+    if (std::fabs(det) < kParallel) return std::nullopt;
+    const float inverse = 1.0f / det;
+    const glm::vec3 s = from - a;
+    const float u = glm::dot(s, p) * inverse;
+    if (u < 0.0f || u > 1.0f) return std::nullopt;
+    const glm::vec3 q = glm::cross(s, e1);
+    const float v = glm::dot(ray, q) * inverse;
+    if (v < 0.0f || u + v > 1.0f) return std::nullopt;
+    const float t = glm::dot(e2, q) * inverse;
+    if (t < 0.0f || t > 1.0f) return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+void GroundIndex::rebuild(const World::Impl& world) {
+    dirty_ = false;
+    triangles_.clear();
+    shapes_.clear();
+    std::vector<std::pair<glm::vec3, glm::vec3>> bounds;  // per item, triangles first
+
+    std::vector<std::pair<glm::vec3, glm::vec3>> shapeBounds;
+    for (const auto& owned : world.colliders) {
+        const Collider::Impl& c = owned->impl();
+        if (c.body || c.trigger || !c.object) continue;
+        if (c.meshIndices.empty()) {
+            shapes_.push_back({c.object.get()});
+            glm::vec3 lo, hi;
+            aabbOf(*c.object, lo, hi);
+            shapeBounds.emplace_back(lo, hi);
+            continue;
+        }
+        const btTransform pose = c.object->getWorldTransform();
+        const auto vertex = [&](int index) {
+            const btScalar* v = &c.meshVertices[std::size_t(index) * 3];
+            return toGlm(pose * btVector3(v[0], v[1], v[2]));
+        };
+        for (std::size_t i = 0; i + 2 < c.meshIndices.size(); i += 3) {
+            const glm::vec3 a = vertex(c.meshIndices[i]), b = vertex(c.meshIndices[i + 1]), d = vertex(c.meshIndices[i + 2]);
+            const glm::vec3 normal = glm::cross(b - a, d - a);
+            const float area = glm::length(normal);
+            if (area <= 0.0f) continue;  // a degenerate triangle is never hit
+            triangles_.push_back({a, b - a, d - a, normal / area, owned.get()});
+            bounds.emplace_back(glm::min(a, glm::min(b, d)), glm::max(a, glm::max(b, d)));
+        }
+    }
+    bounds.insert(bounds.end(), shapeBounds.begin(), shapeBounds.end());
+    visitedAt_.assign(bounds.size(), 0);
+    rayCount_ = 0;
+    nx_ = nz_ = 0;
+    cellStart_.clear();
+    cellItems_.clear();
+    if (bounds.empty()) return;
+
+    glm::vec3 lo = bounds.front().first, hi = bounds.front().second;
+    for (const auto& [a, b] : bounds) {
+        lo = glm::min(lo, a);
+        hi = glm::max(hi, b);
+    }
+    origin_ = {lo.x, lo.z};
+    const float width = hi.x - lo.x, depth = hi.z - lo.z;
+    cellSize_ = std::max({kMinCellSize, std::sqrt(width * depth / float(kMaxCells)), width / 4096.0f, depth / 4096.0f});
+    nx_ = std::max(1, int(std::ceil(width / cellSize_)));
+    nz_ = std::max(1, int(std::ceil(depth / cellSize_)));
+
+    // Counting sort of the items into their cells.
+    std::vector<std::uint32_t> count(std::size_t(nx_) * std::size_t(nz_) + 1, 0);
+    for (const auto& [a, b] : bounds)
+        if (auto r = cellsOf(a, b))
+            for (int j = r->z0; j <= r->z1; ++j)
+                for (int i = r->x0; i <= r->x1; ++i) ++count[std::size_t(j) * std::size_t(nx_) + std::size_t(i) + 1];
+    for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+    cellStart_ = count;
+    cellItems_.resize(cellStart_.back());
+    for (std::uint32_t item = 0; item < bounds.size(); ++item)
+        if (auto r = cellsOf(bounds[item].first, bounds[item].second))
+            for (int j = r->z0; j <= r->z1; ++j)
+                for (int i = r->x0; i <= r->x1; ++i) cellItems_[count[std::size_t(j) * std::size_t(nx_) + std::size_t(i)]++] = item;
+}
+
+void GroundIndex::beginStep(const World::Impl& world) {
+    bodies_.clear();
+    for (const auto& owned : world.bodies) {
+        const btRigidBody* body = owned->impl().body.get();
+        if (!body || !body->getBroadphaseHandle()) continue;
+        BodyBounds bounds{body, {}, {}};
+        aabbOf(*body, bounds.lo, bounds.hi);
+        bodies_.push_back(bounds);
+    }
+}
+
+std::optional<GroundIndex::CellRange> GroundIndex::cellsOf(glm::vec3 lo, glm::vec3 hi) const {
+    const auto cell = [this](float value, float origin, int n) {
+        return std::clamp(int(std::floor((value - origin) / cellSize_)), 0, n - 1);
+    };
+    if (nx_ == 0 || hi.x < origin_.x || hi.z < origin_.y || lo.x > origin_.x + float(nx_) * cellSize_ ||
+        lo.z > origin_.y + float(nz_) * cellSize_)
+        return std::nullopt;
+    return CellRange{cell(lo.x, origin_.x, nx_), cell(lo.z, origin_.y, nz_), cell(hi.x, origin_.x, nx_),
+                     cell(hi.z, origin_.y, nz_)};
+}
+
+std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 from, glm::vec3 to,
+                                           const QueryFilter& filter) {
+    if (dirty_) rebuild(world);
+    const glm::vec3 ray = to - from;
+    const glm::vec3 lo = glm::min(from, to), hi = glm::max(from, to);
+
+    float best = 2.0f;  // fraction of the ray; above 1 is no hit
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    Collider* collider = nullptr;
+    std::vector<const btCollisionObject*>& candidates = candidates_;
+    candidates.clear();
+
+    if (auto r = cellsOf(lo, hi)) {
+        if (++rayCount_ == 0) {  // the visit marks wrapped around: start them afresh
+            std::fill(visitedAt_.begin(), visitedAt_.end(), 0);
+            rayCount_ = 1;
+        }
+        for (int j = r->z0; j <= r->z1; ++j)
+            for (int i = r->x0; i <= r->x1; ++i) {
+                const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
+                for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                    const std::uint32_t item = cellItems_[k];
+                    if (visitedAt_[item] == rayCount_) continue;
+                    visitedAt_[item] = rayCount_;
+                    if (item >= triangles_.size()) {
+                        candidates.push_back(shapes_[item - triangles_.size()].object);
+                        continue;
+                    }
+                    const Triangle& t = triangles_[item];
+                    if ((layerBit(t.collider->layer()) & filter.mask) == 0) continue;
+                    const auto at = rayTriangle(from, ray, t.a, t.edge1, t.edge2);
+                    if (!at || *at >= best) continue;
+                    best = *at;
+                    collider = t.collider;
+                    // Facing the side the ray comes from, as a ray through the world reports it.
+                    normal = glm::dot(t.normal, ray) > 0.0f ? -t.normal : t.normal;
+                }
+            }
+    }
+    for (const BodyBounds& body : bodies_)
+        if (overlaps(lo, hi, body.lo, body.hi)) candidates.push_back(body.object);
+
+    glm::vec3 point = from + ray * best;
+    if (!candidates.empty()) {
+        const btVector3 a = toBt(from), b = toBt(to);
+        FilteredRay shapes(a, b, filter);
+        shapes.m_closestHitFraction = std::min(best, 1.0f);
+        const btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
+        for (const btCollisionObject* object : candidates) {
+            if (!filter.acceptsObject(object)) continue;
+            btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
+                                            object->getWorldTransform(), shapes);
+        }
+        if (shapes.collider && shapes.m_closestHitFraction < best) {
+            best = shapes.m_closestHitFraction;
+            collider = shapes.collider;
+            point = toGlm(shapes.m_hitPointWorld);
+            normal = toGlm(shapes.m_hitNormalWorld.normalized());
+        }
+    }
+    if (!collider) return std::nullopt;
+    RayHit hit;
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = best * glm::length(ray);
+    hit.collider = collider;
+    return hit;
+}
+
+}  // namespace platform::physics::detail
