@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/prefs/prefs_command.h"
 #include "platform/ui/ui_actions.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
 namespace {
@@ -165,9 +166,26 @@ void ScriptRunner::addBuiltInCommands() {
         return std::nullopt;
     });
     addCommand("key", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "key NAME")) return bad;
-        e.input().keyDown(a[1]);
-        e.input().keyUp(a[1]);
+        if (auto bad = needArgs(a, 2, "key [MODIFIER+]NAME")) return bad;
+        // "Shift+Tab": the modifiers are held while the key goes down and up.
+        std::vector<std::string> held;
+        std::string key = a[1];
+        for (size_t plus; key.size() > 1 && (plus = key.find('+')) != std::string::npos && plus > 0;) {
+            held.push_back(key.substr(0, plus));
+            key = key.substr(plus + 1);
+        }
+        for (auto& m : held) e.input().keyDown(m);
+        e.input().keyDown(key);
+        e.input().keyUp(key);
+        e.runFrames(1);
+        for (auto& m : held) e.input().keyUp(m);
+        return std::nullopt;
+    });
+    addCommand("type", [&e](const Args& a) -> Result {
+        if (auto bad = needArgs(a, 2, "type TEXT")) return bad;
+        if (!e.service<platform::ui::UiSystem>().editingField())
+            return std::string("no input field is being edited; press one first");
+        e.input().text(joinFrom(a, 1));
         e.runFrames(1);
         return std::nullopt;
     });
@@ -237,6 +255,13 @@ void ScriptRunner::addBuiltInCommands() {
         if (object->activeInHierarchy() != want)
             return "expected '" + a[1] + "' to be " + (want ? "active" : "inactive") + ", it is " +
                    (object->activeInHierarchy() ? "active" : "inactive");
+        return std::nullopt;
+    });
+    addCommand("expect-selected", [&e](const Args& a) -> Result {
+        if (auto bad = needArgs(a, 2, "expect-selected NAME|nothing")) return bad;
+        auto* selected = e.service<platform::ui::UiSystem>().selected();
+        std::string have = selected ? selected->name() : "nothing";
+        if (have != joinFrom(a, 1)) return "expected '" + joinFrom(a, 1) + "' to be selected, '" + have + "' is";
         return std::nullopt;
     });
     addCommand("expect-pref", [&e](const Args& a) -> Result {

@@ -10,7 +10,9 @@
 //   load-scene Splash             load a scene now (as the game would, asynchronously)
 //   press "Play Button"           click a widget by object name (down, up, click)
 //   down NAME / up NAME
-//   key Escape                    press and release a key
+//   key Escape                    press and release a key (Tab, Return, Backspace, Left, ...);
+//   key Shift+Tab                 with modifiers held
+//   type "Ace Racer"              text typed into the input field being edited
 //   tilt -0.5                     the "Horizontal" axis
 //   drag 120 0                    a finger dragged across the screen
 //   clock +3600                   the device clock moves on (in scripts it moves only so)
@@ -18,6 +20,7 @@
 //   expect-scene Gameplay
 //   expect-text NAME TEXT
 //   expect-active NAME true
+//   expect-selected NAME          the interface's selected object (or "nothing")
 //   expect-pref "Set Splash" 0    expect-no-pref KEY
 //   expect-log TEXT               a log line since the script began contains TEXT
 //

@@ -10,6 +10,8 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 
 namespace app {
@@ -34,6 +36,14 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
                                 : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
         last = now;
         engine.frame(dt);
+        // The keyboard types text only while a field is being edited.
+        auto& ui = engine.service<platform::ui::UiSystem>();
+        if (auto* field = ui.editingField(); field) {
+            auto area = ui.screenRectOf(field->gameObject());
+            window->setTextInput(true, area ? area->min : platform::Vec2(0), area ? area->max : platform::Vec2(0));
+        } else {
+            window->setTextInput(false);
+        }
 
         auto size = window->size();
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));

@@ -52,7 +52,8 @@ bool Engine::boot(const std::string& firstScene) { return scenes_.loadNow(firstS
 // One frame, in this order:
 //  1. clocks: real time moves by the frame; game time by the frame (at most
 //     maximumDeltaTime) times the time scale
-//  2. input queued since the last frame becomes this frame's
+//  2. input queued since the last frame becomes this frame's; the services see it first
+//     (the interface takes the keys it uses: typing into a field, moving the selection)
 //  3. start steps of components added since the last frame
 //  4. delayed and repeating calls that are due
 //  5. fixed steps, as many as the game time owes (accumulator): each runs every
@@ -74,6 +75,7 @@ void Engine::frame(double realSeconds) {
     time_.time += time_.deltaTime;
 
     input_.beginFrame();
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->beforeFrame();
     scene_->runPendingStarts();
     scene_->timers().runDue(time_.time);
 

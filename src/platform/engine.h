@@ -33,6 +33,7 @@ struct EngineConfig {
 class EngineService {
 public:
     virtual ~EngineService() = default;
+    virtual void beforeFrame() {}              // after the frame's input arrived, before any step
     virtual void afterFixedStep(double dt) {}  // after the fixed steps of components
     virtual void afterFrame(double realDt) {}  // after late steps
     virtual void onSceneReplaced() {}

@@ -6,6 +6,12 @@ void Input::pointer(PointerPhase phase, Vec2 position, int id) { queued_.push_ba
 void Input::keyDown(std::string_view key) { queuedKeys_.emplace_back(std::string(key), true); }
 void Input::keyUp(std::string_view key) { queuedKeys_.emplace_back(std::string(key), false); }
 void Input::setAxis(std::string_view axis, float value) { axes_[std::string(axis)] = value; }
+void Input::text(std::string_view typed) { queuedText_ += typed; }
+void Input::composition(std::string_view composing) { queuedComposition_ = std::string(composing); }
+
+void Input::consumeKeyDown(std::string_view key) {
+    if (auto it = pressedThisFrame_.find(key); it != pressedThisFrame_.end()) pressedThisFrame_.erase(it);
+}
 
 float Input::getAxis(std::string_view axis) const {
     auto it = axes_.find(axis);
@@ -44,6 +50,10 @@ void Input::beginFrame() {
         }
     }
     queuedKeys_.clear();
+    frameText_ = std::move(queuedText_);
+    queuedText_.clear();
+    frameComposition_ = std::move(queuedComposition_);
+    queuedComposition_.reset();
     frameEvents_ = std::move(queued_);
     queued_.clear();
     for (auto& e : frameEvents_) {

@@ -2,6 +2,7 @@
 // Player input for one frame: pointer (mouse or touch), keys and named axes.
 // A window backend feeds it from real devices; headless runs and tests inject the same events.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     void keyDown(std::string_view key);
     void keyUp(std::string_view key);
     void setAxis(std::string_view axis, float value);  // e.g. "Horizontal" from the tilt sensor
+    // Typed text (UTF-8) as the keyboard layout and input method produced it, and the input
+    // method's unfinished composition ("" when it has none).
+    void text(std::string_view typed);
+    void composition(std::string_view composing);
 
     // --- read by components during the frame ---
     // Keys by name: "Escape" is the back key; letters are lower case, arrows "Left", "Right", "Up", "Down".
@@ -33,6 +38,15 @@ public:
     bool getKeyUp(std::string_view key) const { return releasedThisFrame_.find(key) != releasedThisFrame_.end(); }
     bool getKey(std::string_view key) const { return held_.find(key) != held_.end(); }
     float getAxis(std::string_view axis) const;
+
+    // Text typed since the last frame, in order; the composition as it stands, if it changed.
+    const std::string& typedText() const { return frameText_; }
+    const std::optional<std::string>& compositionChange() const { return frameComposition_; }
+    // A key press that the interface used up (typing in a field, moving the selection) is
+    // no longer seen as pressed this frame by anything that reads keys after it.
+    void consumeKeyDown(std::string_view key);
+    // The keys pressed this frame, in name order.
+    const std::set<std::string, std::less<>>& keysDown() const { return pressedThisFrame_; }
 
     const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
     bool pointerHeld(int id = 0) const { return pointersDown_.count(id) > 0; }
@@ -50,6 +64,8 @@ private:
     std::set<std::string, std::less<>> held_, pressedThisFrame_, releasedThisFrame_;
     std::vector<std::pair<std::string, bool>> queuedKeys_;
     std::map<std::string, float, std::less<>> axes_;
+    std::string queuedText_, frameText_;
+    std::optional<std::string> queuedComposition_, frameComposition_;
 };
 
 }  // namespace platform

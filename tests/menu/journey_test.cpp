@@ -42,6 +42,12 @@ TEST_F(Journey, ANewPlayerBuysUpgradesAndPaintsACarThenRaces) {
     EXPECT_EQ(pref("Set Splash"), "1\n");
 }
 
+TEST_F(Journey, ANewPlayerWithOnlyAKeyboardNamesThemselvesAndWalksTheGarage) {
+    auto run = script("garage_keys.txt");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(pref("Player Name"), "Rook Vale\n");
+}
+
 TEST_F(Journey, AReturningPlayerFindsANewWeekAndTheRepairDone) {
     auto first = script("journey_returning_first_visit.txt");
     ASSERT_EQ(first.status, 0) << first.output;

@@ -35,8 +35,12 @@ protected:
         game->engine().types().add<Recorder>("Recorder")
             .op("OnPlain", &Recorder::OnPlain).op("OnInt", &Recorder::OnInt).op("OnFloat", &Recorder::OnFloat)
             .op("OnText", &Recorder::OnText).op("OnBool", &Recorder::OnBool);
+        addTypes(game->engine().types());
         ASSERT_TRUE(game->engine().boot());
     }
+
+    // A test's own component types, registered before the scene loads.
+    virtual void addTypes(platform::ComponentTypes&) {}
 
     platform::GameObject& object(const std::string& path) {
         auto* o = game->scene().findIncludingInactive(path);

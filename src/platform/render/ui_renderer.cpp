@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_order.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -117,6 +118,41 @@ void UiRenderer::drawText(const std::string& text, int fontSize, int alignment, 
     }
 }
 
+void UiRenderer::drawEditMarks(const ui::InputField& field, const ui::Text& text, Vec2 min, Vec2 max, float scale,
+                               bool behind) {
+    if (!font_.valid()) return;
+    const std::string& shown = text.text();
+    float pixels = float(text.fontSize()) * scale;
+    float lineHeight = font_.lineHeight(pixels);
+    int column = int(text.alignment()) % 3, row = int(text.alignment()) / 3;
+    float top = row == 0 ? max.y : row == 1 ? (min.y + max.y + lineHeight) * 0.5f : min.y + lineHeight;
+    float width = font_.lineWidth(shown, pixels);
+    float left = column == 0 ? min.x : column == 1 ? (min.x + max.x - width) * 0.5f : max.x - width;
+    auto xAt = [&](size_t byte) { return left + font_.lineWidth(std::string_view(shown).substr(0, byte), pixels); };
+    auto view = field.editView();
+    float low = top - lineHeight * 0.95f, high = top - lineHeight * 0.05f;
+    Color ink = text.displayColor();
+    if (behind) {
+        if (view.selectionEnd > view.selectionStart)
+            quad(0, Vec2(xAt(view.selectionStart), low), Vec2(xAt(view.selectionEnd), high), Vec2(0), Vec2(1),
+                 Color{0.25f, 0.5f, 1.0f, 0.55f});
+        return;
+    }
+    if (view.compositionEnd > view.compositionStart)
+        quad(0, Vec2(xAt(view.compositionStart), low), Vec2(xAt(view.compositionEnd), low + std::max(1.0f, scale * 2)),
+             Vec2(0), Vec2(1), ink);
+    float caretX = xAt(view.caret);
+    quad(0, Vec2(caretX, low), Vec2(caretX + std::max(2.0f, scale * 2.5f), high), Vec2(0), Vec2(1), ink);
+}
+
+void UiRenderer::drawOutline(const ui::ScreenRect& rect, float width, Color color) {
+    Vec2 a = rect.min - Vec2(width), b = rect.max + Vec2(width);
+    quad(0, a, Vec2(b.x, a.y + width), Vec2(0), Vec2(1), color);
+    quad(0, Vec2(a.x, b.y - width), b, Vec2(0), Vec2(1), color);
+    quad(0, Vec2(a.x, a.y + width), Vec2(a.x + width, b.y - width), Vec2(0), Vec2(1), color);
+    quad(0, Vec2(b.x - width, a.y + width), Vec2(b.x, b.y - width), Vec2(0), Vec2(1), color);
+}
+
 void UiRenderer::draw(Vec2 screenSize) {
     if (!program_.valid()) return;
     screen_ = screenSize;
@@ -133,6 +169,8 @@ void UiRenderer::draw(Vec2 screenSize) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     batchTexture_ = 0;
+    const ui::InputField* editing = ui.editingField();
+    const ui::Text* editedText = editing ? editing->textComponent() : nullptr;
 
     ui::forEachInDrawOrder(ui.canvasesInDrawOrder(), screenSize, [&](GameObject& object, const ui::WidgetFrame& frame) {
         auto rect = frame.screenRect();
@@ -152,11 +190,16 @@ void UiRenderer::draw(Vec2 screenSize) {
                 unsigned tex = raw->texture().empty() ? 0 : textures_.texture(raw->texture());
                 quad(tex, rect.min, rect.max, Vec2(0), Vec2(1), raw->displayColor());
             } else if (auto* text = dynamic_cast<ui::Text*>(component.get())) {
+                if (text == editedText) drawEditMarks(*editing, *text, rect.min, rect.max, scale, true);
                 drawText(text->text(), text->fontSize(), int(text->alignment()), rect.min, rect.max, scale,
                          text->displayColor());
+                if (text == editedText) drawEditMarks(*editing, *text, rect.min, rect.max, scale, false);
             }
         }
     });
+    // The widget the keyboard or gamepad has selected.
+    if (auto highlight = ui.keyboardHighlight())
+        drawOutline(*highlight, std::max(3.0f, screenSize.y / 240), Color{1.0f, 0.85f, 0.2f, 1.0f});
     flush();
 }
 

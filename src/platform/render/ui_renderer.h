@@ -6,12 +6,18 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/texture_cache.h"
 
 namespace platform {
 class Engine;
+}
+
+namespace platform::ui {
+class InputField;
+class Text;
 }
 
 namespace platform::render {
@@ -30,6 +36,9 @@ private:
     void quad(unsigned texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
     void flush();
     void drawText(const std::string& text, int fontSize, int alignment, Vec2 min, Vec2 max, float scale, Color color);
+    // The caret, the selection and the composition's underline of the field being edited.
+    void drawEditMarks(const ui::InputField& field, const ui::Text& text, Vec2 min, Vec2 max, float scale, bool behind);
+    void drawOutline(const ui::ScreenRect& rect, float width, Color color);
 
     Engine& engine_;
     GlProgram program_;

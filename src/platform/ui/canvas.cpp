@@ -18,6 +18,7 @@ void Canvas::fields(FieldVisitor& v) {
     v.field("matchWidthOrHeight", matchWidthOrHeight_);
     v.field("scaleFactor", constantScaleFactor_);
     v.field("sortOrder", sortOrder_);
+    v.field("keyboardNavigation", keyboardNavigation_);
 }
 
 void Canvas::load() {

@@ -31,6 +31,10 @@ public:
 
     // A root canvas has no canvas above it.
     bool isRoot() const;
+    // Whether Tab, the arrow keys and a gamepad's d-pad move the selection between this
+    // canvas's widgets (menus yes; a race HUD, where the arrows steer, no).
+    bool keyboardNavigation() const { return keyboardNavigation_; }
+    void setKeyboardNavigation(bool on) { keyboardNavigation_ = on; }
 
 private:
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
@@ -38,6 +42,7 @@ private:
     float matchWidthOrHeight_ = 0;
     float constantScaleFactor_ = 1;
     int sortOrder_ = 0;
+    bool keyboardNavigation_ = false;
 };
 
 }  // namespace platform::ui

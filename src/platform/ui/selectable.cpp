@@ -12,6 +12,7 @@ void Selectable::fields(FieldVisitor& v) {
     Widget::fields(v);
     v.field("interactable", interactable_);
     v.enumeration("transition", transition_, {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
+    v.enumeration("navigation", navigation_, {{"None", Navigation::None}, {"Automatic", Navigation::Automatic}});
     v.field("normalColor", colors_.normal);
     v.field("highlightedColor", colors_.highlighted);
     v.field("pressedColor", colors_.pressed);

@@ -14,6 +14,8 @@ class Graphic;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 enum class Transition { None, ColorTint };
+// Whether keyboard and gamepad navigation may select the widget (a drag surface: no).
+enum class Navigation { None, Automatic };
 
 struct StateColors {
     Color normal = Color::white();
@@ -35,6 +37,7 @@ public:
     void setInteractable(bool interactable);
     // Interactable, enabled and on an active object.
     bool isInteractable() const { return interactable_ && isActiveAndEnabled(); }
+    Navigation navigation() const { return navigation_; }
 
     SelectionState state() const;
     const StateColors& colors() const { return colors_; }
@@ -63,6 +66,7 @@ protected:
 private:
     bool interactable_ = true;
     Transition transition_ = Transition::ColorTint;
+    Navigation navigation_ = Navigation::Automatic;
     StateColors colors_;
     GameObject* targetGraphicObject_ = nullptr;
     Graphic* targetGraphic_ = nullptr;

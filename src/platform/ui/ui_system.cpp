@@ -41,6 +41,7 @@ void UiSystem::notifySelection(GameObject& object, bool selected) {
 void UiSystem::setSelected(GameObject* object) {
     GameObject* previous = selected();
     if (previous == object) return;
+    selectedWithKeys_ = false;
     selected_ = object;
     selectedId_ = object ? object->id() : 0;
     if (previous) notifySelection(*previous, false);
@@ -94,6 +95,7 @@ void UiSystem::pointerUp(int pointerId, Selectable* over) {
 void UiSystem::route(const PointerEvent& event) {
     switch (event.phase) {
         case PointerPhase::Down: {
+            selectedWithKeys_ = false;
             Selectable* hit = hitTest(event.position);
             if (hit) pointerDown(*hit, event.id, event.position);
             else setSelected(nullptr);
@@ -127,6 +129,7 @@ void UiSystem::onSceneReplaced() {
     // Objects kept across the load keep their widgets; the selection starts afresh.
     selected_ = nullptr;
     selectedId_ = 0;
+    selectedWithKeys_ = false;
 }
 
 void UiSystem::addCanvas(Canvas& canvas) {

@@ -6,7 +6,15 @@
 // selects its object and presses it; moving drags it (sliders follow); going up releases
 // it, and counts as a click only if it comes up over the same widget. A down over
 // nothing clears the selection.
+//
+// Keys, before any component's step sees them (src/platform/ui/keyboard.cpp): while an
+// input field is being edited, typed text and the editing keys go to it and no one else
+// sees a key that frame (Tab still moves on). Otherwise a key that a shown KeyShortcut
+// answers presses its widget; then, on canvases that allow it, Tab/Shift-Tab and the
+// arrow keys move the selection and Return/Space press the selected widget. A selection
+// made with keys is outlined on screen (`keyboardHighlight`).
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +24,8 @@
 namespace platform::ui {
 
 class Canvas;
+class InputField;
+class KeyShortcut;
 class Selectable;
 
 class UiSystem : public EngineService {
@@ -42,6 +52,13 @@ public:
     void pointerUp(int pointerId, Selectable* over);
     Selectable* pressedBy(int pointerId) const;
 
+    // The field being edited, if any: the window turns the keyboard's text input on for it.
+    InputField* editingField() const;
+    // Where the selected widget is outlined: only a selection made with keys shows one.
+    std::optional<ScreenRect> keyboardHighlight() const;
+    bool selectedWithKeys() const { return selectedWithKeys_; }
+
+    void beforeFrame() override;
     void afterFrame(double realDt) override;
     void onSceneReplaced() override;
 
@@ -51,11 +68,17 @@ public:
     void canvasOrderChanged() { orderDirty_ = true; }
     // A widget is going away (disabled, deactivated, destroyed).
     void forget(Selectable& widget);
+    void addShortcut(KeyShortcut& shortcut);
+    void removeShortcut(KeyShortcut& shortcut);
 
 private:
     void route(const PointerEvent& event);
     void setHovered(Selectable* widget);
     static void notifySelection(GameObject& object, bool selected);
+    void editField(InputField& field);
+    bool runShortcut(const std::string& key);
+    void navigate();
+    void selectWithKeys(Selectable* widget);
 
     Engine& engine_;
     Vec2 screenSize_{1280, 720};
@@ -63,6 +86,8 @@ private:
     uint64_t selectedId_ = 0;
     std::vector<std::pair<int, Selectable*>> pressed_;
     Selectable* hovered_ = nullptr;
+    bool selectedWithKeys_ = false;
+    std::vector<KeyShortcut*> shortcuts_;
     mutable std::vector<Canvas*> canvases_;
     mutable bool orderDirty_ = false;
 };

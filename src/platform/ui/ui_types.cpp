@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/key_shortcut.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -29,6 +30,7 @@ void registerUiTypes(ComponentTypes& types) {
     addInteractable(types.add<Toggle>("Toggle").op("SetIsOn", &Toggle::setIsOn));
     types.add<ToggleGroup>("ToggleGroup");
     addInteractable(types.add<Slider>("Slider").op("SetValue", &Slider::setValue));
+    types.add<KeyShortcut>("KeyShortcut");
     addInteractable(types.add<InputField>("InputField").op("SetText", &InputField::setText));
 }
 

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cctype>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -12,6 +13,8 @@ namespace platform {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool textInput = false;
+    std::vector<SDL_GameController*> controllers;
 };
 
 namespace {
@@ -27,7 +30,14 @@ std::string keyName(SDL_Keycode key) {
         case SDLK_DOWN: return "Down";
         case SDLK_SPACE: return "Space";
         case SDLK_RETURN: return "Return";
+        case SDLK_KP_ENTER: return "Keypad Enter";
         case SDLK_LSHIFT: case SDLK_RSHIFT: return "Shift";
+        case SDLK_LCTRL: case SDLK_RCTRL: return "Ctrl";
+        case SDLK_BACKSPACE: return "Backspace";
+        case SDLK_DELETE: return "Delete";
+        case SDLK_HOME: return "Home";
+        case SDLK_END: return "End";
+        case SDLK_TAB: return "Tab";
         default: break;
     }
     std::string name = SDL_GetKeyName(key);
@@ -35,7 +45,24 @@ std::string keyName(SDL_Keycode key) {
     return name;
 }
 
+// Keys that repeat while held when a field is being edited.
+bool repeatsWhileEditing(const std::string& key) {
+    return key == "Backspace" || key == "Delete" || key == "Left" || key == "Right";
+}
+
 }  // namespace
+
+std::string controllerButtonKey(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
+        case SDL_CONTROLLER_BUTTON_A: return "Return";
+        case SDL_CONTROLLER_BUTTON_B: return "Escape";
+        default: return "";
+    }
+}
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -64,6 +91,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
+    // SDL starts with text input on; it is turned on while a field is being edited.
+    SDL_StopTextInput();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::warning(std::string("window: no game controllers (") + SDL_GetError() + ")");
     log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
@@ -71,6 +102,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 
 Window::~Window() {
     if (!impl_) return;
+    for (auto* controller : impl_->controllers) SDL_GameControllerClose(controller);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
@@ -96,9 +128,40 @@ bool Window::pumpEvents(Input& input) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) input.keyDown(keyName(e.key.keysym.sym));
+            case SDL_KEYDOWN: {
+                auto name = keyName(e.key.keysym.sym);
+                if (!e.key.repeat) {
+                    input.keyDown(name);
+                } else if (impl_->textInput && repeatsWhileEditing(name)) {
+                    // A held Backspace keeps deleting: each repeat is a fresh press.
+                    input.keyUp(name);
+                    input.keyDown(name);
+                }
                 break;
+            }
+            case SDL_TEXTINPUT: input.text(e.text.text); break;
+            case SDL_TEXTEDITING: input.composition(e.edit.text); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (auto* controller = SDL_GameControllerOpen(e.cdevice.which)) {
+                    impl_->controllers.push_back(controller);
+                    log::info(std::string("window: game controller ") + (SDL_GameControllerName(controller) ?: "?"));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                std::erase_if(impl_->controllers, [&](SDL_GameController* c) {
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
+                    SDL_GameControllerClose(c);
+                    return true;
+                });
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                auto name = controllerButtonKey(e.cbutton.button);
+                if (name.empty()) break;
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) input.keyDown(name);
+                else input.keyUp(name);
+                break;
+            }
             case SDL_KEYUP: input.keyUp(keyName(e.key.keysym.sym)); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID)
@@ -126,6 +189,22 @@ bool Window::pumpEvents(Input& input) {
         }
     }
     return open;
+}
+
+void Window::setTextInput(bool on, Vec2 areaMin, Vec2 areaMax) {
+    if (on) {
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(impl_->window, &windowW, &windowH);
+        Vec2 screen = size();
+        float sx = screen.x > 0 ? float(windowW) / screen.x : 1, sy = screen.y > 0 ? float(windowH) / screen.y : 1;
+        SDL_Rect area{int(areaMin.x * sx), int((screen.y - areaMax.y) * sy), int((areaMax.x - areaMin.x) * sx),
+                      int((areaMax.y - areaMin.y) * sy)};
+        SDL_SetTextInputRect(&area);
+    }
+    if (on == impl_->textInput) return;
+    impl_->textInput = on;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 void Window::present() { SDL_GL_SwapWindow(impl_->window); }

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// The names game code reads for a game controller's buttons; empty for buttons menus
+// do not use.
+std::string controllerButtonKey(int sdlButton);
+
 class Window {
 public:
     // Nothing, with a log line, when no display or no OpenGL 3.3 is available.
@@ -18,7 +22,12 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Moves pending events into `input`; false once the player has closed the window.
+    // A game controller's d-pad arrives as the arrow keys, A as "Return", B as "Escape".
     bool pumpEvents(Input& input);
+    // Typed text and input-method composition arrive only while this is on; `area` (screen
+    // pixels, origin bottom-left) is where the field is, so the input method's window can
+    // open beside it.
+    void setTextInput(bool on, Vec2 areaMin = Vec2(0), Vec2 areaMax = Vec2(0));
     void present();
     // Drawable size in pixels.
     Vec2 size() const;

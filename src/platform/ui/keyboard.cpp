@@ -1,0 +1,150 @@
+// The interface system's keys: typing into the edited field, key shortcuts, and moving
+// and pressing the selection with the keyboard or a gamepad (ui_system.h).
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+
+#include "platform/ui/draw_order.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/key_shortcut.h"
+#include "platform/ui/keyboard_navigation.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform::ui {
+
+namespace {
+
+void click(Selectable& widget) {
+    widget.pointerDown();
+    widget.pointerUp();
+    widget.pointerClick();
+}
+
+bool isReturn(const std::string& key) { return key == "Return" || key == "Keypad Enter"; }
+
+}  // namespace
+
+InputField* UiSystem::editingField() const {
+    GameObject* object = selected();
+    if (!object || !object->activeInHierarchy()) return nullptr;
+    auto* field = object->getComponent<InputField>();
+    return field && field->isEditing() && field->isInteractable() ? field : nullptr;
+}
+
+std::optional<ScreenRect> UiSystem::keyboardHighlight() const {
+    if (!selectedWithKeys_) return std::nullopt;
+    GameObject* object = selected();
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    return screenRectOf(*object);
+}
+
+void UiSystem::addShortcut(KeyShortcut& shortcut) {
+    if (std::find(shortcuts_.begin(), shortcuts_.end(), &shortcut) == shortcuts_.end()) shortcuts_.push_back(&shortcut);
+}
+
+void UiSystem::removeShortcut(KeyShortcut& shortcut) { std::erase(shortcuts_, &shortcut); }
+
+void UiSystem::beforeFrame() {
+    auto& input = engine_.input();
+    if (auto* field = editingField()) {
+        editField(*field);
+        return;
+    }
+    if (input.keysDown().empty()) return;
+    // A copy: pressing a widget may consume keys or change what is shown.
+    std::set<std::string, std::less<>> keys = input.keysDown();
+    for (const auto& key : keys)
+        if (runShortcut(key)) input.consumeKeyDown(key);
+    navigate();
+}
+
+void UiSystem::editField(InputField& field) {
+    auto& input = engine_.input();
+    if (const auto& composing = input.compositionChange()) field.setComposition(*composing);
+    if (!input.typedText().empty()) field.typeText(input.typedText());
+    bool extend = input.getKey("Shift"), control = input.getKey("Ctrl");
+    std::set<std::string, std::less<>> keys = input.keysDown();
+    bool tab = keys.count("Tab") > 0;
+    for (const auto& key : keys) {
+        if (!field.isEditing()) break;
+        if (key == "Backspace") field.editKey(EditKey::Backspace, extend);
+        else if (key == "Delete") field.editKey(EditKey::Delete, extend);
+        else if (key == "Left") field.editKey(EditKey::Left, extend);
+        else if (key == "Right") field.editKey(EditKey::Right, extend);
+        else if (key == "Home") field.editKey(EditKey::Home, extend);
+        else if (key == "End") field.editKey(EditKey::End, extend);
+        else if (key == "a" && control) field.editKey(EditKey::SelectAll);
+        else if (isReturn(key)) field.submit();
+        else if (key == "Escape") field.endEdit();
+    }
+    // Nothing else reads a key typed into the field ("w" steers, Escape opens the quit
+    // dialog); Tab leaves the field for the next widget.
+    for (const auto& key : keys)
+        if (key != "Tab") input.consumeKeyDown(key);
+    if (tab) navigate();
+}
+
+bool UiSystem::runShortcut(const std::string& key) {
+    std::set<const GameObject*> answering;
+    for (auto* shortcut : shortcuts_)
+        if (shortcut->key() == key && shortcut->widget()) answering.insert(&shortcut->gameObject());
+    if (answering.empty()) return false;
+    Selectable* top = nullptr;
+    forEachInDrawOrder(canvasesInDrawOrder(), screenSize_, [&](GameObject& object, const WidgetFrame& frame) {
+        if (!answering.count(&object)) return;
+        auto* widget = object.getComponent<Selectable>();
+        if (!widget || !widget->isInteractable()) return;
+        if (hitTest(frame.screenRect().center()) == widget) top = widget;
+    });
+    if (!top) return false;
+    click(*top);
+    return true;
+}
+
+void UiSystem::selectWithKeys(Selectable* widget) {
+    if (!widget) return;
+    setSelected(&widget->gameObject());
+    selectedWithKeys_ = true;
+}
+
+void UiSystem::navigate() {
+    auto& input = engine_.input();
+    static const std::array<std::pair<const char*, Vec2>, 4> arrows{
+        {{"Up", {0, 1}}, {"Down", {0, -1}}, {"Left", {-1, 0}}, {"Right", {1, 0}}}};
+    bool tab = input.getKeyDown("Tab");
+    const char* arrow = nullptr;
+    Vec2 direction(0);
+    for (auto& [name, d] : arrows)
+        if (input.getKeyDown(name)) {
+            arrow = name;
+            direction = d;
+            break;
+        }
+    const char* pressKey = input.getKeyDown("Return")         ? "Return"
+                           : input.getKeyDown("Keypad Enter") ? "Keypad Enter"
+                           : input.getKeyDown("Space")        ? "Space"
+                                                              : nullptr;
+    if (!tab && !arrow && !pressKey) return;
+    auto targets = navigationTargets(*this);
+    if (targets.empty()) return;
+    Selectable* current = nullptr;
+    if (GameObject* object = selected())
+        for (auto& t : targets)
+            if (&t.widget->gameObject() == object) current = t.widget;
+    if (tab) {
+        selectWithKeys(nextInReadingOrder(targets, current, input.getKey("Shift")));
+        input.consumeKeyDown("Tab");
+    } else if (arrow) {
+        Selectable* next = current ? nearestInDirection(targets, *current, direction) : targets.front().widget;
+        selectWithKeys(next ? next : current);
+        input.consumeKeyDown(arrow);
+    } else if (current) {
+        selectedWithKeys_ = true;
+        click(*current);
+        input.consumeKeyDown(pressKey);
+    }
+}
+
+}  // namespace platform::ui

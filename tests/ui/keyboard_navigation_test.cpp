@@ -1,0 +1,119 @@
+// Menus without a pointer: Tab and the arrows move the selection over the widgets a
+// player could click, Return presses it, and key shortcuts press the shown back buttons.
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+#include "ui_scene.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+namespace ui = platform::ui;
+
+// A button at (x, y) from the screen's middle, 100 x 60, noting its name when clicked.
+std::string button(const char* name, int x, int y, const char* extra = "") {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Image", "sizeDelta": [100, 60], "anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) + R"(]}, {"type": "Button", "onClick": [{"target": "Profile", "component": "Recorder", "operation": "OnText", "arg": ")" +
+           name + R"("}]})" + extra + "]}";
+}
+
+class KeyboardNavigation : public ui_test::UiScene {
+protected:
+    void SetUp() override {
+        // Two rows: A B C along the top (B a little lower, still the same row), D E below.
+        // "Locked" and "Hidden" cannot be clicked; "Dialog" starts closed and, when open,
+        // covers the top row's right part with its own close button. The HUD canvas does
+        // not navigate. Back buttons answer Escape.
+        boot("[" R"({"name": "Profile", "components": [{"type": "Recorder"}]},)"
+             R"({"name": "Menu", "components": [{"type": "Canvas", "keyboardNavigation": true}], "children": [)" +
+             button("C", 300, 200) + "," + button("A", -300, 200) + "," + button("B", 0, 190) + "," +
+             button("E", 250, 0) + "," + button("D", -250, 0) + "," +
+             button("Back", -560, 320, R"(, {"type": "KeyShortcut", "key": "Escape"})") + "," +
+             R"({"name": "Locked", "components": [{"type": "Image", "sizeDelta": [100, 60], "anchoredPosition": [0, -200]}, {"type": "Button", "interactable": false}]},)"
+             R"({"name": "Hidden", "active": false, "components": [{"type": "Image", "sizeDelta": [100, 60], "anchoredPosition": [0, -300]}, {"type": "Button"}]},)"
+             R"({"name": "Dialog", "active": false, "components": [{"type": "Image", "sizeDelta": [500, 300], "anchoredPosition": [300, 200]}], "children": [)" +
+             button("Close", 0, 0, R"(, {"type": "KeyShortcut", "key": "Escape"})") + "]}"
+             "]},"
+             R"({"name": "HUD", "components": [{"type": "Canvas", "sortOrder": -1}], "children": [)" + button("Pause", 0, -320) + "]}"
+             "]");
+    }
+    std::string selectedName() {
+        auto* o = ui().selected();
+        return o ? o->name() : "nothing";
+    }
+    std::vector<std::string> walk(const std::vector<std::string>& keys) {
+        std::vector<std::string> seen;
+        for (const auto& k : keys) {
+            if (k == "+Shift") game->engine().input().keyDown("Shift");
+            else if (k == "-Shift") game->engine().input().keyUp("Shift");
+            else {
+                game->run("key " + k);
+                seen.push_back(selectedName());
+            }
+        }
+        return seen;
+    }
+};
+
+TEST_F(KeyboardNavigation, TabWalksTheClickableWidgetsInReadingOrder) {
+    EXPECT_EQ(walk({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}), (Calls{"Back", "A", "B", "C", "D", "E", "Back"}))
+        << "rows from the top, left to right, wrapping; locked, hidden and non-navigating widgets are skipped";
+    EXPECT_EQ(walk({"+Shift", "Tab", "Tab", "-Shift"}), (Calls{"E", "D"}));
+}
+
+TEST_F(KeyboardNavigation, ArrowsGoToTheNearestWidgetThatWay) {
+    struct Case { const char* from; const char* key; const char* to; };
+    const Case cases[] = {
+        {"A", "Right", "B"}, {"B", "Right", "C"}, {"C", "Down", "E"}, {"B", "Down", "D"},
+        {"D", "Right", "E"}, {"E", "Up", "C"}, {"D", "Up", "A"},
+        {"C", "Right", "C"},  // nothing further right: the selection stays
+        {"D", "Down", "D"},   // the locked button below is no target
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.key);
+        ui().setSelected(&object(std::string("Menu/") + c.from));
+        EXPECT_EQ(walk({c.key}), (Calls{c.to}));
+    }
+    ui().setSelected(nullptr);
+    EXPECT_EQ(walk({"Down"}), (Calls{"Back"})) << "with nothing selected, an arrow selects the first widget";
+}
+
+TEST_F(KeyboardNavigation, ReturnAndSpacePressTheSelectedWidget) {
+    walk({"Tab", "Tab"});
+    game->run("key Return");
+    walk({"Tab"});
+    game->run("key Space");
+    EXPECT_EQ(calls("Profile"), (Calls{"OnText A", "OnText B"}));
+}
+
+TEST_F(KeyboardNavigation, OnlyASelectionMadeWithKeysIsOutlined) {
+    EXPECT_FALSE(ui().keyboardHighlight());
+    walk({"Tab", "Tab"});
+    auto outline = ui().keyboardHighlight();
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(*outline, *ui().screenRectOf(object("Menu/A")));
+    game->run("press Menu/D");
+    EXPECT_FALSE(ui().keyboardHighlight()) << "a click selects without the outline";
+    walk({"Right"});
+    EXPECT_TRUE(ui().keyboardHighlight());
+}
+
+TEST_F(KeyboardNavigation, ADialogHidesWhatItCoversAndTakesTheBackKey) {
+    object("Menu/Dialog").setActive(true);
+    EXPECT_EQ(walk({"Tab", "Tab", "Tab", "Tab", "Tab"}), (Calls{"Back", "A", "B", "Close", "D"}))
+        << "C lies under the dialog; the dialog's close button sits in the top row";
+    game->run("key Escape");
+    EXPECT_EQ(calls("Profile"), (Calls{"OnText Close"})) << "the close button on top answers Escape, the back button under it does not";
+    object("Menu/Dialog").setActive(false);
+    game->run("key Escape");
+    EXPECT_EQ(calls("Profile"), (Calls{"OnText Close", "OnText Back"}));
+}
+
+TEST_F(KeyboardNavigation, ACanvasWithoutNavigationKeepsItsArrows) {
+    widget<ui::Canvas>("Menu").setKeyboardNavigation(false);
+    walk({"Tab", "Down", "Return"});
+    EXPECT_EQ(selectedName(), "nothing");
+    EXPECT_EQ(game->engine().input().keysDown().count("Return"), 1u) << "the key stays the game's";
+    EXPECT_TRUE(calls("Profile").empty());
+}
+
+}  // namespace
