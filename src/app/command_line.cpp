@@ -93,6 +93,12 @@ int runPrefs(const CommandLine& cl) {
     platform::log::setStderrLevel(platform::log::Level::Warning);
     auto dir = platform::resolveDataDir(cl.dataDir);
     auto prefs = platform::SqlitePrefs::open(platform::prefsPath(dir));
+    // A store the game could only copy into memory can be read, but a change would be lost.
+    bool changes = !cl.prefsArgs.empty() && (cl.prefsArgs[0] == "set" || cl.prefsArgs[0] == "delete");
+    if (changes && prefs->inMemory()) {
+        std::cerr << "prefs: nothing changed: " << prefs->notSavedReason() << "\n";
+        return 1;
+    }
     return platform::runPrefsCommand(*prefs, cl.prefsArgs, std::cout, std::cerr);
 }
 

@@ -201,17 +201,28 @@ TEST(Repair, ARepairStartedInTheRaceIsFoundRunningByTheGarage) {
 }
 
 TEST(Repair, ADamagedRepairStampStartsTheRepairAgainInsteadOfKeepingTheCarForEver) {
-    GarageWorld world([](platform::Prefs& p) {
-        p.setInt("Car Demage#0", 20);
-        p.setInt("Repairing#0", 1);
-        p.setString("Repairing#0R", "not a moment");
-    });
-    world.game().frames(2);
-    EXPECT_TRUE(world.game().logContains("is damaged"));
-    EXPECT_EQ(world.text("Repair Timer"), "Repairing 01:59");
-    world.game().clock().advance(120);
-    world.game().advance(5.1);
-    EXPECT_EQ(world.prefs().getInt("Car Demage#0", -1), 0);
+    struct Stamp {
+        const char* name;
+        void (*store)(platform::Prefs&);
+    };
+    const Stamp stamps[] = {
+        {"a text that is no moment", [](platform::Prefs& p) { p.setString("Repairing#0R", "not a moment"); }},
+        {"an integer where a stamp belongs", [](platform::Prefs& p) { p.setInt("Repairing#0R", 5); }},
+    };
+    for (const Stamp& stamp : stamps) {
+        SCOPED_TRACE(stamp.name);
+        GarageWorld world([&stamp](platform::Prefs& p) {
+            p.setInt("Car Demage#0", 20);
+            p.setInt("Repairing#0", 1);
+            stamp.store(p);
+        });
+        world.game().frames(2);
+        EXPECT_TRUE(world.game().logContains("is damaged"));
+        EXPECT_EQ(world.text("Repair Timer"), "Repairing 01:59");
+        world.game().clock().advance(120);
+        world.game().advance(5.1);
+        EXPECT_EQ(world.prefs().getInt("Car Demage#0", -1), 0);
+    }
 }
 
 }  // namespace

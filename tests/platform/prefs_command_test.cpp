@@ -5,9 +5,13 @@
 #include <random>
 #include <sstream>
 
+#include <sqlite3.h>
+
+#include "gridline_process.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs_command.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "prefs_fixture.h"
 
 using platform::PrefEntry;
 using platform::PrefKind;
@@ -55,7 +59,10 @@ const Case kCases[] = {
     {{"set", "Level", "-7"}, 0, "", "", {{"Level", PrefKind::Int, "-7"}}},
     {{"set", "Max", "2147483647"}, 0, "", "", {{"Max", PrefKind::Int, "2147483647"}}},
     {{"set", "Min", "-2147483648"}, 0, "", "", {{"Min", PrefKind::Int, "-2147483648"}}},
-    {{"set", "Past Max", "2147483648"}, 0, "", "", {{"Past Max", PrefKind::Float, "2147483648"}}},
+    // A whole number past the int range is refused rather than guessed to be a float.
+    {{"set", "Past Max", "2147483648"}, 1, "", "does not fit a 32-bit int", {{"Past Max", std::nullopt, ""}}},
+    {{"set", "Gold", "99999999999"}, 1, "", "is not a 32-bit int", {{"Gold", PrefKind::Int, "250"}}},
+    {{"set", "--float", "Past Max", "2147483648"}, 0, "", "", {{"Past Max", PrefKind::Float, "2147483648"}}},
     {{"set", "Music", "0.1"}, 0, "", "", {{"Music", PrefKind::Float, "0.1"}}},
     {{"set", "Car SpeedI#2", "1e-3"}, 0, "", "", {{"Car SpeedI#2", PrefKind::Float, "0.001"}}},
     {{"set", "Daily Task", "2026/12/23/12/45/1"}, 0, "", "", {{"Daily Task", PrefKind::Text, "2026/12/23/12/45/1"}}},
@@ -144,4 +151,50 @@ TEST(PrefsCommand, FloatTextReadsBackAsTheSameFloat) {
         ASSERT_TRUE(parsed) << text;
         ASSERT_EQ(std::memcmp(&*parsed, &value, sizeof value), 0) << text;
     }
+}
+
+namespace {
+
+// Another program holding the store's write lock, or the whole store in exclusive mode.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* sql) {
+        sqlite3_open(path.c_str(), &db_);
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~LockHolder() {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+TEST(PrefsCommand, AWriteThatFailsExitsNonZeroWithTheReason) {
+    prefs_test::ScratchDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    auto prefs = SqlitePrefs::open(path);
+    prefs->setInt("Gold", 250);
+    LockHolder writer(path, "BEGIN IMMEDIATE");
+    for (std::vector<std::string> args : {std::vector<std::string>{"set", "Gold", "300"}, {"delete", "Gold"}}) {
+        SCOPED_TRACE(args[0]);
+        std::ostringstream out, err;
+        EXPECT_EQ(platform::runPrefsCommand(*prefs, args, out, err), 1);
+        EXPECT_NE(err.str().find("database is locked"), std::string::npos) << err.str();
+    }
+}
+
+TEST(PrefsCommand, AStoreThatCannotBeWrittenIsReadButNotChanged) {
+    prefs_test::ScratchDir dir;
+    SqlitePrefs::open(dir.file("prefs.sqlite"))->setInt("Gold", 250);
+    LockHolder exclusive(dir.file("prefs.sqlite"), "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
+    auto get = testing_support::runGridline("--data-dir " + dir.path() + " prefs get Gold");
+    EXPECT_EQ(get.status, 0);
+    EXPECT_NE(get.output.find("250"), std::string::npos) << get.output;
+    auto set = testing_support::runGridline("--data-dir " + dir.path() + " prefs set Gold 300");
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.output.find("cannot be written"), std::string::npos) << set.output;
 }

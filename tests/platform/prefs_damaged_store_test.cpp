@@ -70,7 +70,6 @@ const Damage kDamages[] = {
      }},
     {"store cut inside its header",
      [](const ScratchDir& dir, const std::string& path) { writeBytes(path, realStoreBytes(dir).substr(0, 60)); }},
-    {"zero-length file", [](const ScratchDir&, const std::string& path) { writeBytes(path, ""); }},
     {"garbage with a log and an index beside it",
      [](const ScratchDir&, const std::string& path) {
          writeBytes(path, std::string(4096, 'G'));

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sqlite3.h>
+
 #include "platform/prefs/sqlite_prefs.h"
 #include "prefs_fixture.h"
 
@@ -113,45 +115,72 @@ TEST(PrefsStore, OverwriteKeepsTheLatestValue) {
     EXPECT_EQ(prefs->entries().size(), 2u);
 }
 
-TEST(PrefsStore, AKeyKeepsItsKindAgainstWritesAndReadsOfAnother) {
+// Each key has one kind in the game, so a value of another kind is not the game's: a
+// read treats it as absent and a write replaces it, each logged once per key.
+TEST(PrefsStore, AValueOfAnotherKindReadsAsAbsentAndAWriteReplacesIt) {
     struct Case {
         PrefKind stored;
-        PrefKind attempted;
+        PrefKind wanted;
     };
     const Case cases[] = {{PrefKind::Int, PrefKind::Float}, {PrefKind::Int, PrefKind::Text},
                           {PrefKind::Float, PrefKind::Int}, {PrefKind::Float, PrefKind::Text},
                           {PrefKind::Text, PrefKind::Int},  {PrefKind::Text, PrefKind::Float}};
     auto write = [](SqlitePrefs& prefs, PrefKind kind) {
         switch (kind) {
-            case PrefKind::Int: prefs.setInt("Gold", 7); break;
-            case PrefKind::Float: prefs.setFloat("Gold", 7.5f); break;
-            case PrefKind::Text: prefs.setString("Gold", "seven"); break;
+            case PrefKind::Int: return prefs.setInt("Gold", 7);
+            case PrefKind::Float: return prefs.setFloat("Gold", 7.5f);
+            case PrefKind::Text: return prefs.setString("Gold", "seven");
         }
+        return false;
+    };
+    auto readGivesDefault = [](SqlitePrefs& prefs, PrefKind kind) {
+        switch (kind) {
+            case PrefKind::Int: return prefs.getInt("Gold", -3) == -3;
+            case PrefKind::Float: return prefs.getFloat("Gold", -3.5f) == -3.5f;
+            case PrefKind::Text: return prefs.getString("Gold", "none") == "none";
+        }
+        return false;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(prefKindName(c.stored)) + " key, " + prefKindName(c.attempted) + " write");
+        SCOPED_TRACE(std::string(prefKindName(c.stored)) + " stored, " + prefKindName(c.wanted) + " wanted");
         auto prefs = SqlitePrefs::openInMemory();
         write(*prefs, c.stored);
-        auto before = prefs->entries();
 
         LogCapture log;
-        write(*prefs, c.attempted);
-        EXPECT_EQ(log.find(Level::Warning, {"\"Gold\"", prefKindName(c.stored), prefKindName(c.attempted)}).size(), 1u)
-            << "one refusal line naming the key and both kinds";
-        auto after = prefs->entries();
-        ASSERT_EQ(after.size(), 1u);
-        EXPECT_EQ(after[0].kind, c.stored);
-        EXPECT_EQ(after[0].value, before[0].value);
+        EXPECT_TRUE(readGivesDefault(*prefs, c.wanted));
+        EXPECT_TRUE(readGivesDefault(*prefs, c.wanted)) << "every read, not only the first";
+        EXPECT_EQ(log.find(Level::Warning, {"\"Gold\"", prefKindName(c.stored), "default"}).size(), 1u)
+            << "logged once, naming the key, the kind held and the default";
 
-        // A read of the wrong kind gets its default, with a line saying so.
-        LogCapture readLog;
-        switch (c.attempted) {
-            case PrefKind::Int: EXPECT_EQ(prefs->getInt("Gold", -3), -3); break;
-            case PrefKind::Float: EXPECT_EQ(prefs->getFloat("Gold", -3.5f), -3.5f); break;
-            case PrefKind::Text: EXPECT_EQ(prefs->getString("Gold", "none"), "none"); break;
-        }
-        EXPECT_EQ(readLog.find(Level::Warning, {"\"Gold\"", prefKindName(c.stored), "default"}).size(), 1u);
+        EXPECT_TRUE(write(*prefs, c.wanted));
+        EXPECT_EQ(prefs->kindOf("Gold"), c.wanted) << "the write of the game's kind replaces the stray value";
+        EXPECT_FALSE(readGivesDefault(*prefs, c.wanted));
+        EXPECT_EQ(log.countAtLeast(Level::Warning), 1u) << "the key has been reported already";
     }
+}
+
+TEST(PrefsStore, ARowWhoseValueIsNotOfItsKindReadsAsAbsent) {
+    ScratchDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    SqlitePrefs::open(path)->setInt("Gold", 70000);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "INSERT INTO prefs VALUES ('Diamonds', 'int', 'lots'), ('Name', 'text', 12), ('Sound', 'float', x'00')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    auto prefs = SqlitePrefs::open(path);
+    LogCapture log;
+    EXPECT_EQ(prefs->getInt("Diamonds", 1), 1);
+    EXPECT_EQ(prefs->getString("Name", "Player"), "Player");
+    EXPECT_EQ(prefs->getFloat("Sound", 0.75f), 0.75f);
+    EXPECT_EQ(prefs->getInt("Gold", 250), 70000);
+    EXPECT_EQ(log.find(Level::Warning, {"\"Diamonds\"", "default 1"}).size(), 1u);
+    EXPECT_EQ(log.countAtLeast(Level::Warning), 3u);
+    EXPECT_TRUE(prefs->setInt("Diamonds", 5));
+    EXPECT_EQ(prefs->getInt("Diamonds", 1), 5);
 }
 
 TEST(PrefsStore, DeleteRemovesTheKeyAndFreesItsKind) {

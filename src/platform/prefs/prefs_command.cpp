@@ -55,6 +55,21 @@ PrefKind inferredKind(const std::string& value) {
     return PrefKind::Text;
 }
 
+// "99999999999": a whole number the store's ints cannot hold. Guessing a float for it
+// would give the key a kind the game never reads it as.
+bool isWholeNumberBeyondInt(const std::string& value) {
+    std::string_view digits = value;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos &&
+           !parsePrefInt(value);
+}
+
+int failedWrite(Prefs& prefs, const std::string& key, std::ostream& err) {
+    std::string reason = prefs.lastError();
+    err << "prefs: could not store " << quoted(key) << (reason.empty() ? std::string() : ": " + reason) << "\n";
+    return kRefused;
+}
+
 int list(Prefs& prefs, std::ostream& out) {
     for (const PrefEntry& entry : prefs.entries())
         out << escapedForListing(entry.key) << '\t' << prefKindName(entry.kind) << '\t'
@@ -79,6 +94,10 @@ int get(Prefs& prefs, const std::string& key, std::ostream& out, std::ostream& e
 int set(Prefs& prefs, std::optional<PrefKind> forced, const std::string& key, const std::string& value,
         std::ostream& err) {
     std::optional<PrefKind> existing = prefs.kindOf(key);
+    if (!forced && !existing && isWholeNumberBeyondInt(value)) {
+        err << "prefs: " << value << " does not fit a 32-bit int; use --float or --text to store it as another kind\n";
+        return kRefused;
+    }
     PrefKind kind = forced ? *forced : existing ? *existing : inferredKind(value);
     if (existing && kind != *existing) {
         err << "prefs: " << quoted(key) << " holds " << prefKindName(*existing) << "; delete it first to store "
@@ -88,23 +107,21 @@ int set(Prefs& prefs, std::optional<PrefKind> forced, const std::string& key, co
     switch (kind) {
         case PrefKind::Int:
             if (auto number = parsePrefInt(value)) {
-                prefs.setInt(key, *number);
+                if (!prefs.setInt(key, *number)) return failedWrite(prefs, key, err);
                 break;
             }
             err << "prefs: " << quoted(value) << " is not a 32-bit int (" << quoted(key) << " holds int)\n";
             return kRefused;
         case PrefKind::Float:
             if (auto number = parsePrefFloat(value)) {
-                prefs.setFloat(key, *number);
+                if (!prefs.setFloat(key, *number)) return failedWrite(prefs, key, err);
                 break;
             }
             err << "prefs: " << quoted(value) << " is not a float (" << quoted(key) << " holds float)\n";
             return kRefused;
-        case PrefKind::Text: prefs.setString(key, value); break;
-    }
-    if (prefs.kindOf(key) != kind) {
-        err << "prefs: could not store " << quoted(key) << " (see the log)\n";
-        return kRefused;
+        case PrefKind::Text:
+            if (!prefs.setString(key, value)) return failedWrite(prefs, key, err);
+            break;
     }
     return kDone;
 }
@@ -114,9 +131,8 @@ int remove(Prefs& prefs, const std::string& key, std::ostream& err) {
         err << "prefs: no key " << quoted(key) << "\n";
         return kRefused;
     }
-    prefs.deleteKey(key);
-    if (prefs.hasKey(key)) {
-        err << "prefs: could not delete " << quoted(key) << " (see the log)\n";
+    if (!prefs.deleteKey(key)) {
+        err << "prefs: could not delete " << quoted(key) << ": " << prefs.lastError() << "\n";
         return kRefused;
     }
     return kDone;

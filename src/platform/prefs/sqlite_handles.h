@@ -17,6 +17,11 @@ struct FinalizeStatement {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+struct FreeValue {
+    void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+};
+using Value = std::unique_ptr<sqlite3_value, FreeValue>;
+
 // Prepares a statement that lives as long as its connection; on failure returns
 // null and puts SQLite's message into `error`.
 Statement prepare(sqlite3* db, const char* sql, std::string& error);

@@ -42,6 +42,10 @@ float columnFloat(sqlite3_stmt* statement, int column) {
     return float(sqlite3_column_double(statement, column));
 }
 
+bool valueFitsKind(sqlite3_stmt* statement, int column, PrefKind kind) {
+    return storedValueFits(sqlite3_column_type(statement, column), kind);
+}
+
 std::string valueText(sqlite3_stmt* statement, int column, PrefKind kind) {
     switch (kind) {
         case PrefKind::Int: return std::to_string(sqlite3_column_int64(statement, column));
@@ -52,36 +56,6 @@ std::string valueText(sqlite3_stmt* statement, int column, PrefKind kind) {
 }
 
 }  // namespace
-
-std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path) { return open(path, defaultOptions()); }
-
-std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, const Options& options) {
-    OpenedStore store = openStoreFile(path, options.sync);
-    if (store.outcome == OpenedStore::Outcome::Damaged) {
-        std::string moveError;
-        std::optional<std::string> aside = moveStoreAside(path, moveError);
-        if (!aside) {
-            log::error("prefs: store " + path + " is damaged (" + store.reason + ") and could not be moved aside (" +
-                       moveError + "); leaving it untouched and keeping preferences in memory for this run");
-            return openInMemory();
-        }
-        log::error("prefs: store " + path + " is damaged (" + store.reason + "); moved it to " + *aside +
-                   " and starting a fresh store");
-        store = openStoreFile(path, options.sync);
-    }
-    if (store.outcome != OpenedStore::Outcome::Ready) {
-        log::error("prefs: cannot use a store at " + path + " (" + store.reason +
-                   "); keeping preferences in memory for this run, nothing will be saved");
-        return openInMemory();
-    }
-    return std::unique_ptr<SqlitePrefs>(new SqlitePrefs(std::move(store), path, options));
-}
-
-std::unique_ptr<SqlitePrefs> SqlitePrefs::openInMemory() {
-    OpenedStore store = openMemoryStore();
-    if (store.outcome != OpenedStore::Outcome::Ready) throw std::bad_alloc();  // SQLite fails here only without memory
-    return std::unique_ptr<SqlitePrefs>(new SqlitePrefs(std::move(store), {}, defaultOptions()));
-}
 
 SqlitePrefs::SqlitePrefs(OpenedStore store, std::string path, const Options& options)
     : store_(std::move(store)), path_(std::move(path)), checkpointAfterPages_(options.checkpointAfterPages) {
@@ -109,32 +83,38 @@ int SqlitePrefs::onWalCommit(void* self, sqlite3*, const char*, int pages) {
 int SqlitePrefs::checkpointsDone() const { return checkpointer_ ? checkpointer_->checkpointsDone() : 0; }
 
 template <class BindValue>
-void SqlitePrefs::write(std::string_view key, PrefKind kind, BindValue bindValue) {
+bool SqlitePrefs::step(const sqlite::Statement& statement, std::string_view key, PrefKind kind, BindValue bindValue) {
     int rc = 0;
     {
-        sqlite::StatementUse use(store_.statements.write);
+        sqlite::StatementUse use(statement);
         bindKey(use.get(), key);
         sqlite3_bind_text(use.get(), 2, prefKindName(kind), -1, SQLITE_STATIC);
         bindValue(use.get(), 3);
         rc = use.step();  // one statement outside any transaction: its own durable commit
     }
-    if (rc != SQLITE_DONE) {
-        log::error("prefs: could not store " + quoted(key) + ": " + sqlite3_errmsg(store_.db.get()));
-        return;
-    }
-    if (sqlite3_changes(store_.db.get()) == 0) {
-        std::optional<PrefKind> held = kindOf(key);
-        log::warning("prefs: refused to store " + withArticle(kind) + " under " + quoted(key) + ", which holds " +
-                     withArticle(held) + "; the stored value is kept");
-    }
+    if (rc == SQLITE_DONE) return true;
+    lastError_ = sqlite3_errmsg(store_.db.get());
+    log::error("prefs: could not store " + quoted(key) + ": " + lastError_);
+    return false;
 }
 
-void SqlitePrefs::setInt(std::string_view key, int32_t value) {
-    write(key, PrefKind::Int, [value](sqlite3_stmt* s, int column) { sqlite3_bind_int(s, column, value); });
+template <class BindValue>
+bool SqlitePrefs::write(std::string_view key, PrefKind kind, BindValue bindValue) {
+    if (!step(store_.statements.write, key, kind, bindValue)) return false;
+    if (sqlite3_changes(store_.db.get()) > 0) return true;
+    // The key holds another kind. Each key has one kind in the game, so what is stored
+    // is not the game's value (an edited or damaged store): the write replaces it.
+    std::optional<PrefKind> held = kindOf(key);
+    warnOnce(key, "prefs: " + quoted(key) + " held " + withArticle(held) + "; replacing it with " + withArticle(kind));
+    return step(store_.statements.replace, key, kind, bindValue);
 }
 
-void SqlitePrefs::setFloat(std::string_view key, float value) {
-    write(key, PrefKind::Float, [value](sqlite3_stmt* s, int column) {
+bool SqlitePrefs::setInt(std::string_view key, int32_t value) {
+    return write(key, PrefKind::Int, [value](sqlite3_stmt* s, int column) { sqlite3_bind_int(s, column, value); });
+}
+
+bool SqlitePrefs::setFloat(std::string_view key, float value) {
+    return write(key, PrefKind::Float, [value](sqlite3_stmt* s, int column) {
         if (std::isnan(value))
             sqlite3_bind_null(s, column);
         else
@@ -142,10 +122,15 @@ void SqlitePrefs::setFloat(std::string_view key, float value) {
     });
 }
 
-void SqlitePrefs::setString(std::string_view key, std::string_view value) {
-    write(key, PrefKind::Text, [value](sqlite3_stmt* s, int column) {
+bool SqlitePrefs::setString(std::string_view key, std::string_view value) {
+    return write(key, PrefKind::Text, [value](sqlite3_stmt* s, int column) {
         sqlite3_bind_text(s, column, value.data(), int(value.size()), SQLITE_STATIC);
     });
+}
+
+void SqlitePrefs::warnOnce(std::string_view key, const std::string& line) const {
+    if (!warnedKeys_.insert(std::string(key)).second) return;
+    log::warning(line);
 }
 
 bool SqlitePrefs::findValue(const sqlite::StatementUse& use, std::string_view key, PrefKind wanted,
@@ -159,9 +144,11 @@ bool SqlitePrefs::findValue(const sqlite::StatementUse& use, std::string_view ke
         return false;
     }
     std::optional<PrefKind> held = columnKind(use.get(), 0);
-    if (held == wanted) return true;
-    log::warning("prefs: read " + quoted(key) + " as " + withArticle(wanted) + " but it holds " + withArticle(held) +
-                 "; using the default " + std::string(fallbackText));
+    if (held == wanted && valueFitsKind(use.get(), 1, wanted)) return true;
+    std::string what = held == wanted ? std::string("a value marked ") + prefKindName(wanted) + " that is not one"
+                                      : withArticle(held);
+    warnOnce(key, "prefs: read " + quoted(key) + " as " + withArticle(wanted) + " but it holds " + what +
+                      "; treating it as absent and using the default " + std::string(fallbackText));
     return false;
 }
 
@@ -170,8 +157,8 @@ int32_t SqlitePrefs::getInt(std::string_view key, int32_t fallback) const {
     if (!findValue(use, key, PrefKind::Int, std::to_string(fallback))) return fallback;
     sqlite3_int64 value = sqlite3_column_int64(use.get(), 1);
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-        log::warning("prefs: " + quoted(key) + " holds " + std::to_string(value) +
-                     ", beyond a 32-bit int; using the default " + std::to_string(fallback));
+        warnOnce(key, "prefs: " + quoted(key) + " holds " + std::to_string(value) +
+                          ", beyond a 32-bit int; using the default " + std::to_string(fallback));
         return fallback;
     }
     return int32_t(value);
@@ -208,11 +195,13 @@ bool SqlitePrefs::hasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
-void SqlitePrefs::deleteKey(std::string_view key) {
+bool SqlitePrefs::deleteKey(std::string_view key) {
     sqlite::StatementUse use(store_.statements.remove);
     bindKey(use.get(), key);
-    if (use.step() != SQLITE_DONE)
-        log::error("prefs: could not delete " + quoted(key) + ": " + sqlite3_errmsg(store_.db.get()));
+    if (use.step() == SQLITE_DONE) return true;
+    lastError_ = sqlite3_errmsg(store_.db.get());
+    log::error("prefs: could not delete " + quoted(key) + ": " + lastError_);
+    return false;
 }
 
 std::vector<PrefEntry> SqlitePrefs::entries() const {
@@ -221,7 +210,7 @@ std::vector<PrefEntry> SqlitePrefs::entries() const {
     int rc;
     while ((rc = use.step()) == SQLITE_ROW) {
         std::optional<PrefKind> kind = columnKind(use.get(), 1);
-        if (!kind) continue;  // the table's check keeps such rows out
+        if (!kind || !valueFitsKind(use.get(), 2, *kind)) continue;  // read as absent
         result.push_back({columnText(use.get(), 0), *kind, valueText(use.get(), 2, *kind)});
     }
     if (rc != SQLITE_DONE) log::error(std::string("prefs: could not list the store: ") + sqlite3_errmsg(store_.db.get()));

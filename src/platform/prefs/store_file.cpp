@@ -45,28 +45,45 @@ bool storeFileIsEmpty(const std::string& path) {
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec;
 }
 
-std::optional<std::string> moveStoreAside(const std::string& path, std::string& error) {
+namespace {
+
+// Renames the store (when `withStore`) and each companion present to the aside name.
+std::optional<std::string> moveAside(const std::string& path, bool withStore, std::string& error) {
     std::string aside = freeAsideName(path);
     std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        error = "cannot rename " + path + " to " + aside + ": " + ec.message();
-        return std::nullopt;
+    if (withStore && existsAsAnything(path)) {
+        fs::rename(path, aside, ec);
+        if (ec) {
+            error = "cannot rename " + path + " to " + aside + ": " + ec.message();
+            return std::nullopt;
+        }
     }
     // Companions follow the store; a leftover log beside a fresh store would be replayed into it.
     for (const char* suffix : kCompanionSuffixes) {
         std::string companion = path + suffix;
-        if (!existsAsAnything(companion)) continue;
+        if (!existsAsAnything(companion) || (!withStore && std::string(suffix) == "-journal")) continue;
         fs::rename(companion, aside + suffix, ec);
         if (ec) {
             fs::remove(companion, ec);
             if (ec) {
-                error = "moved " + path + " to " + aside + " but cannot move or remove " + companion;
+                error = "cannot move or remove " + companion;
                 return std::nullopt;
             }
         }
     }
     return aside;
+}
+
+}  // namespace
+
+std::optional<std::string> moveStoreAside(const std::string& path, std::string& error) {
+    return moveAside(path, true, error);
+}
+
+std::optional<std::string> moveLogAside(const std::string& path, std::string& error) {
+    auto aside = moveAside(path, false, error);
+    if (!aside) return std::nullopt;
+    return *aside + "-wal";
 }
 
 }  // namespace platform

@@ -16,6 +16,11 @@ bool storeFileIsEmpty(const std::string& path);
 
 // Renames the store and its companions to "<path>.corrupt-YYYYMMDD-HHMMSS" (with "-2", "-3"
 // when taken) and returns the new name of the store file; on failure explains in `error`.
+// The store file itself may be missing (a log found on its own).
 std::optional<std::string> moveStoreAside(const std::string& path, std::string& error);
+
+// Renames only the write-ahead log and its index, to "<aside>-wal" and "<aside>-shm";
+// returns the new name of the log.
+std::optional<std::string> moveLogAside(const std::string& path, std::string& error);
 
 }  // namespace platform

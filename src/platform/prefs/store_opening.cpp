@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/prefs/store_checks.h"
 #include "platform/prefs/store_file.h"
 
 namespace platform {
@@ -53,9 +54,10 @@ bool prepareStatements(sqlite3* db, PrefsStatements& statements, std::string& er
         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
         " ON CONFLICT (key) DO UPDATE SET value = excluded.value WHERE kind = excluded.kind",
         error);
+    statements.replace = sqlite::prepare(db, "UPDATE prefs SET kind = ?2, value = ?3 WHERE key = ?1", error);
     statements.remove = sqlite::prepare(db, "DELETE FROM prefs WHERE key = ?1", error);
     statements.list = sqlite::prepare(db, "SELECT key, kind, value FROM prefs ORDER BY key", error);
-    return statements.read && statements.write && statements.remove && statements.list;
+    return statements.read && statements.write && statements.replace && statements.remove && statements.list;
 }
 
 // Creates the table if needed and prepares the statements; a table of another shape
@@ -97,14 +99,31 @@ OpenedStore checkExistingFile(sqlite3* db) {
 
 }  // namespace
 
+bool storedValueFits(int sqliteType, PrefKind kind) {
+    switch (kind) {
+        case PrefKind::Int: return sqliteType == SQLITE_INTEGER;
+        case PrefKind::Float: return sqliteType == SQLITE_FLOAT || sqliteType == SQLITE_NULL || sqliteType == SQLITE_INTEGER;
+        case PrefKind::Text: return sqliteType == SQLITE_TEXT;
+    }
+    return false;
+}
+
 const char* syncPragma(StoreSync sync) {
     return sync == StoreSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
 }
 
 OpenedStore openStoreFile(const std::string& path, StoreSync sync) {
     std::error_code ec;
-    bool existed = std::filesystem::exists(path, ec);
-    if (existed && storeFileIsEmpty(path)) return fail(Outcome::Damaged, "the file is empty");
+    auto type = std::filesystem::symlink_status(path, ec).type();
+    bool existed = type != std::filesystem::file_type::not_found && !ec;
+    if (existed && !std::filesystem::is_regular_file(path, ec))
+        return fail(Outcome::Damaged, "it is not a file but a directory or other special entry");
+    // An empty file is an empty store: a run killed during its very first open leaves one.
+    // (A log beside it has been dealt with before this point.)
+    if (existed && storeFileIsEmpty(path)) existed = false;
+    if (existed) {
+        if (auto cut = storeCutShort(path)) return fail(Outcome::Damaged, *cut);
+    }
 
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -112,8 +131,8 @@ OpenedStore openStoreFile(const std::string& path, StoreSync sync) {
     sqlite::Connection db(raw);
     if (rc != SQLITE_OK) {
         std::string reason = std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-        bool damaged = existed && ((rc & 0xff) == SQLITE_CANTOPEN || isDamage(rc));
-        return fail(damaged ? Outcome::Damaged : Outcome::Unavailable, reason);
+        // A file that cannot be opened (no permission, say) is not known to be damaged.
+        return fail(existed && isDamage(rc) ? Outcome::Damaged : Outcome::Unavailable, reason);
     }
     // Until the file has passed its checks, closing must not checkpoint or delete its log:
     // a file that fails them is moved aside exactly as it was found.

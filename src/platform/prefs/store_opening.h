@@ -3,6 +3,7 @@
 // and the table, and preparing the statements the store runs on every call.
 #include <string>
 
+#include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_handles.h"
 
 namespace platform {
@@ -14,6 +15,7 @@ enum class StoreSync { Normal, Full };
 struct PrefsStatements {
     sqlite::Statement read;    // kind, value of one key
     sqlite::Statement write;   // insert, or update when the stored kind matches
+    sqlite::Statement replace; // update whatever kind the key holds
     sqlite::Statement remove;  // one key
     sqlite::Statement list;    // key, kind, value of every key in key order
 };
@@ -22,7 +24,8 @@ struct OpenedStore {
     enum class Outcome {
         Ready,
         Damaged,      // the file is not a sound store: move it aside and start afresh
-        Unavailable,  // no store can be used at this path, but the file is not known to be bad
+        Unavailable,  // the store cannot be used here (it cannot be written, or is locked),
+                      // but the file is not known to be bad: it must be left as it is
     };
     Outcome outcome = Outcome::Unavailable;
     std::string reason;
@@ -32,6 +35,10 @@ struct OpenedStore {
 
 OpenedStore openStoreFile(const std::string& path, StoreSync sync);
 OpenedStore openMemoryStore();
+
+// Whether a value of SQLite type `sqliteType` is of `kind`: the table cannot enforce it,
+// and a store edited by hand may hold "abc" in an int row. A float row may hold a whole number.
+bool storedValueFits(int sqliteType, PrefKind kind);
 
 // The value of PRAGMA synchronous for a level.
 const char* syncPragma(StoreSync sync);
