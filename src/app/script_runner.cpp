@@ -1,8 +1,10 @@
 #include "app/script_runner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <variant>
 
 #include "app/store_script_commands.h"
 #include "platform/log.h"
@@ -25,6 +27,13 @@ std::optional<double> number(const std::string& text) {
     return std::nullopt;
 }
 
+std::string formatBound(double v) {
+    std::ostringstream out;
+    out.precision(15);
+    out << v;
+    return out.str();
+}
+
 std::string joinFrom(const ScriptRunner::Args& args, size_t first) {
     std::string out;
     for (size_t i = first; i < args.size(); ++i) out += (i > first ? " " : "") + args[i];
@@ -34,6 +43,29 @@ std::string joinFrom(const ScriptRunner::Args& args, size_t first) {
 Result needArgs(const ScriptRunner::Args& args, size_t min, const char* usage) {
     if (args.size() < min) return std::string("usage: ") + usage;
     return std::nullopt;
+}
+
+// For commands whose arguments are all words (no trailing text): extra ones are a mistake.
+Result needArgs(const ScriptRunner::Args& args, size_t min, size_t max, const char* usage) {
+    if (args.size() < min) return std::string("usage: ") + usage;
+    if (args.size() > max) return "'" + args[0] + "' takes no argument '" + args[max] + "' (usage: " + usage + ")";
+    return std::nullopt;
+}
+
+// A script runs in seconds of real time, so no command may ask for more than these.
+constexpr double kMaxWaitSeconds = 3600;      // of game time, for wait and wait-scene
+constexpr double kMaxFrames = 216000;         // an hour of frames
+constexpr double kMaxDragPixels = 10000;
+// The device clock stays within the years a clock stamp can name (1970 to 9999).
+constexpr double kLatestClock = 253402300799;
+
+// A number within [low, high], or an error naming what was wanted.
+std::variant<double, std::string> boundedNumber(const std::string& text, double low, double high, const char* what) {
+    auto v = number(text);
+    if (!v) return std::string(what) + " must be a number, not '" + text + "'";
+    if (*v < low || *v > high)
+        return std::string(what) + " must be from " + formatBound(low) + " to " + formatBound(high) + ", not " + text;
+    return *v;
 }
 
 }  // namespace
@@ -91,21 +123,27 @@ std::optional<std::string> ScriptRunner::runLine(const std::string& raw) {
 }
 
 std::optional<ScriptFailure> ScriptRunner::runText(const std::string& text) {
-    std::istringstream in(text);
+    // A byte-order mark, as some editors save UTF-8, is not part of the first command.
+    std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (line.find('\0') != std::string::npos)
+            return ScriptFailure{number, "the line holds a NUL byte; a script is text"};
         if (auto failure = runLine(line)) return ScriptFailure{number, *failure};
     }
     return std::nullopt;
 }
 
 std::optional<ScriptFailure> ScriptRunner::runFile(const std::string& path) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return ScriptFailure{0, "script " + path + " is a directory"};
+    std::ifstream in(path, std::ios::binary);
     if (!in) return ScriptFailure{0, "cannot read script " + path};
     std::stringstream all;
     all << in.rdbuf();
+    if (in.bad()) return ScriptFailure{0, "cannot read script " + path};
     return runText(all.str());
 }
 
@@ -115,22 +153,29 @@ void ScriptRunner::addBuiltInCommands() {
     auto noObject = [](const std::string& name) { return "no object named '" + name + "'"; };
 
     addCommand("wait", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "wait SECONDS")) return bad;
-        auto s = number(a[1]);
-        if (!s || *s < 0) return "wait needs a number of seconds, not '" + a[1] + "'";
-        e.runFor(*s);
+        if (auto bad = needArgs(a, 2, 2, "wait SECONDS")) return bad;
+        auto s = boundedNumber(a[1], 0, kMaxWaitSeconds, "wait's seconds");
+        if (auto* error = std::get_if<std::string>(&s)) return *error;
+        e.runFor(std::get<double>(s));
         return std::nullopt;
     });
     addCommand("frames", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "frames N")) return bad;
-        auto n = number(a[1]);
-        if (!n || *n < 0) return "frames needs a count, not '" + a[1] + "'";
-        e.runFrames(int(*n));
+        if (auto bad = needArgs(a, 2, 2, "frames N")) return bad;
+        auto n = boundedNumber(a[1], 0, kMaxFrames, "frames' count");
+        if (auto* error = std::get_if<std::string>(&n)) return *error;
+        double count = std::get<double>(n);
+        if (count != std::floor(count)) return "frames needs a whole count, not " + a[1];
+        e.runFrames(int(count));
         return std::nullopt;
     });
     addCommand("wait-scene", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "wait-scene NAME [SECONDS]")) return bad;
-        double limit = a.size() > 2 ? number(a[2]).value_or(30) : 30;
+        if (auto bad = needArgs(a, 2, 3, "wait-scene NAME [SECONDS]")) return bad;
+        double limit = 30;
+        if (a.size() > 2) {
+            auto s = boundedNumber(a[2], 0, kMaxWaitSeconds, "wait-scene's seconds");
+            if (auto* error = std::get_if<std::string>(&s)) return *error;
+            limit = std::get<double>(s);
+        }
         double until = e.time().time + limit;
         while (e.scenes().current() != a[1] && e.time().time < until && !e.quitRequested()) e.runFrames(1);
         if (e.scenes().current() != a[1])
@@ -138,7 +183,7 @@ void ScriptRunner::addBuiltInCommands() {
         return std::nullopt;
     });
     addCommand("load-scene", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "load-scene NAME")) return bad;
+        if (auto bad = needArgs(a, 2, 2, "load-scene NAME")) return bad;
         e.scenes().loadSceneAsync(a[1]);
         for (int i = 0; i < 10 && e.scenes().loading(); ++i) e.runFrames(1);
         if (e.scenes().current() != a[1]) return "scene '" + a[1] + "' did not load";
@@ -146,7 +191,7 @@ void ScriptRunner::addBuiltInCommands() {
     });
     auto widgetAction = [this, findObject, noObject](const char* usage, auto action) {
         return [this, findObject, noObject, usage, action](const Args& a) -> Result {
-            if (auto bad = needArgs(a, 2, usage)) return bad;
+            if (auto bad = needArgs(a, 2, 2, usage)) return bad;
             auto* object = findObject(a[1]);
             if (!object) return noObject(a[1]);
             if (auto failure = action(*object)) return a[1] + ": " + *failure;
@@ -166,7 +211,7 @@ void ScriptRunner::addBuiltInCommands() {
         return std::nullopt;
     });
     addCommand("key", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "key [MODIFIER+]NAME")) return bad;
+        if (auto bad = needArgs(a, 2, 2, "key [MODIFIER+]NAME")) return bad;
         // "Shift+Tab": the modifiers are held while the key goes down and up.
         std::vector<std::string> held;
         std::string key = a[1];
@@ -190,16 +235,19 @@ void ScriptRunner::addBuiltInCommands() {
         return std::nullopt;
     });
     addCommand("tilt", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "tilt VALUE")) return bad;
-        auto v = number(a[1]);
-        if (!v) return "tilt needs a number, not '" + a[1] + "'";
-        e.input().setAxis("Horizontal", float(*v));
+        if (auto bad = needArgs(a, 2, 2, "tilt VALUE")) return bad;
+        auto v = boundedNumber(a[1], -1, 1, "tilt");
+        if (auto* error = std::get_if<std::string>(&v)) return *error;
+        e.input().setAxis("Horizontal", float(std::get<double>(v)));
         return std::nullopt;
     });
     addCommand("drag", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 3, "drag DX DY")) return bad;
-        auto dx = number(a[1]), dy = number(a[2]);
-        if (!dx || !dy) return std::string("drag needs two numbers of pixels");
+        if (auto bad = needArgs(a, 3, 3, "drag DX DY")) return bad;
+        auto dxOrError = boundedNumber(a[1], -kMaxDragPixels, kMaxDragPixels, "drag's pixels");
+        auto dyOrError = boundedNumber(a[2], -kMaxDragPixels, kMaxDragPixels, "drag's pixels");
+        if (auto* error = std::get_if<std::string>(&dxOrError)) return *error;
+        if (auto* error = std::get_if<std::string>(&dyOrError)) return *error;
+        std::optional<double> dx = std::get<double>(dxOrError), dy = std::get<double>(dyOrError);
         // A finger from the middle of the screen, moved over ten frames.
         platform::Vec2 at(640, 360), step(float(*dx / 10), float(*dy / 10));
         e.input().pointer(platform::PointerPhase::Down, at);
@@ -214,14 +262,16 @@ void ScriptRunner::addBuiltInCommands() {
         return std::nullopt;
     });
     addCommand("clock", [this](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "clock +SECONDS")) return bad;
+        if (auto bad = needArgs(a, 2, 2, "clock +SECONDS")) return bad;
         if (!clock_) return std::string("the device clock is real here; clock needs a test clock");
         auto text = a[1];
         bool relative = !text.empty() && (text[0] == '+' || text[0] == '-');
         auto v = number(relative && text[0] == '+' ? text.substr(1) : text);
         if (!v) return "clock needs +SECONDS or -SECONDS, not '" + text + "'";
-        if (relative) clock_->advance(*v);
-        else clock_->set(*v);
+        double target = relative ? clock_->nowLocalSeconds() + *v : *v;
+        if (target < 0 || target > kLatestClock)
+            return "clock " + text + " would move the device clock outside the years 1970 to 9999";
+        clock_->set(target);
         return std::nullopt;
     });
     addCommand("set-pref", [&e](const Args& a) -> Result {
@@ -232,7 +282,7 @@ void ScriptRunner::addBuiltInCommands() {
         return std::nullopt;
     });
     addCommand("expect-scene", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "expect-scene NAME")) return bad;
+        if (auto bad = needArgs(a, 2, 2, "expect-scene NAME")) return bad;
         if (e.scenes().current() != a[1]) return "expected scene '" + a[1] + "', the scene is '" + e.scenes().current() + "'";
         return std::nullopt;
     });
@@ -247,7 +297,7 @@ void ScriptRunner::addBuiltInCommands() {
         return std::nullopt;
     });
     addCommand("expect-active", [findObject, noObject](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 3, "expect-active NAME true|false")) return bad;
+        if (auto bad = needArgs(a, 3, 3, "expect-active NAME true|false")) return bad;
         if (a[2] != "true" && a[2] != "false") return std::string("expect-active takes true or false");
         auto* object = findObject(a[1]);
         if (!object) return noObject(a[1]);
@@ -293,7 +343,7 @@ void ScriptRunner::addBuiltInCommands() {
         return std::nullopt;
     });
     addCommand("expect-no-pref", [&e](const Args& a) -> Result {
-        if (auto bad = needArgs(a, 2, "expect-no-pref KEY")) return bad;
+        if (auto bad = needArgs(a, 2, 2, "expect-no-pref KEY")) return bad;
         if (e.prefs().hasKey(a[1])) return "expected no \"" + a[1] + "\", it is stored";
         return std::nullopt;
     });

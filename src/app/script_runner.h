@@ -25,6 +25,10 @@
 //   expect-log TEXT               a log line since the script began contains TEXT
 //
 // Names and values with spaces go in double quotes; a trailing TEXT may also be bare words.
+// Other commands refuse extra arguments. Numbers are bounded so a script ends in sensible
+// time: wait and wait-scene at most 3600 s, frames a whole count up to 216000, tilt -1..1,
+// drag within 10000 px, and the clock within the years 1970 to 9999. A UTF-8 byte-order
+// mark is skipped; a line with a NUL byte, a directory or an unreadable file fails.
 #include <functional>
 #include <map>
 #include <optional>
