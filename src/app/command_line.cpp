@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE]\n"
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
-    "       gridline [--data-dir DIR] [--headless] --drive CAR [--seconds N] [--screenshot FILE.png]\n"
+    "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
 struct CommandLine {
@@ -38,6 +38,7 @@ struct CommandLine {
     std::vector<std::string> prefsArgs;
     bool prefs = false;
     std::optional<std::string> drive;
+    std::optional<std::string> track;
 };
 
 std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
@@ -66,6 +67,8 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
             if (!(cl.screenshot = value("a PNG file"))) return std::nullopt;
         } else if (a == "--drive") {
             if (!(cl.drive = value("a car"))) return std::nullopt;
+        } else if (a == "--track") {
+            if (!(cl.track = value("a level (1-8 or demo)"))) return std::nullopt;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--seconds" || a == "--seed") {
@@ -168,7 +171,7 @@ int runCommandLine(int argc, char** argv) {
     if (cl->drive)
         return runDriveTool({.car = *cl->drive, .seconds = cl->seconds.value_or(60.0), .dataDir = cl->dataDir,
                              .assetsDir = cl->assetsDir, .seed = cl->seed, .window = !cl->headless,
-                             .screenshot = cl->screenshot},
+                             .screenshot = cl->screenshot, .track = cl->track},
                             std::cout, std::cerr);
     return runGame(*cl);
 }

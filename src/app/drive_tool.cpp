@@ -8,6 +8,9 @@
 #include "app/game.h"
 #include "app/window_loop.h"
 #include "platform/log.h"
+#include "track/race_track.h"
+#include "track/test_drive/track_drive.h"
+#include "track/test_drive/track_driver.h"
 #include "vehicle/test_driving/drive_session.h"
 #include "vehicle/test_driving/scripted_driver.h"
 #include "vehicle/trelk_car_controller.h"
@@ -31,6 +34,35 @@ struct ScratchDir {
     }
 };
 
+int driveTrack(platform::Engine& engine, const DriveToolOptions& options, const std::string& carTemplate, std::ostream& out,
+               std::ostream& err) {
+    auto session = track::TrackDrive::start(engine, *options.track, carTemplate);
+    if (!session) {
+        err << "gridline: --drive: the car or track '" << *options.track << "' could not be set up (see the log)\n";
+        return 1;
+    }
+    if (options.window) {
+        auto shown = runWindowed(engine, {options.seconds, options.screenshot});
+        if (shown) return *shown;
+        err << "gridline: --drive: no window could be opened; the drive is printed instead\n";
+    }
+    const auto& car = session->controller();
+    out << "t,speed_kmh,gear,along_m,off_line_m\n";
+    const int seconds = int(std::floor(options.seconds + 1e-9));
+    for (int t = 1; t <= seconds; ++t) {
+        engine.runFor(1.0);
+        const int gear = car.direction == -1 ? -1 : car.currentGear + 1;
+        char line[96];
+        std::snprintf(line, sizeof line, "%d,%.1f,%d,%.0f,%.1f\n", t, car.speed, gear, session->driver().progress(),
+                      session->driver().offLine());
+        out << line;
+    }
+    out.flush();
+    err << "drive: " << carTemplate << " on " << session->track().data().name << " (" << int(session->track().line().length)
+        << " m), " << session->driver().laps() << " laps in " << seconds << " s\n";
+    return 0;
+}
+
 }  // namespace
 
 int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostream& err) {
@@ -49,6 +81,7 @@ int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostrea
         err << "gridline: --drive: no car '" << options.car << "' (a car index 0-16, a car name or \"default\")\n";
         return 2;
     }
+    if (options.track) return driveTrack(engine, options, *carTemplate, out, err);
     auto session = vehicle::DriveSession::start(engine, {.car = *carTemplate});
     if (!session) {
         err << "gridline: --drive: the car or the test loop could not be set up (see the log)\n";

@@ -3,6 +3,8 @@
 // driver, one CSV line per simulated second: t,speed_kmh,gear,rpm,drifting
 // (gear counts from 1, -1 in reverse; drifting is 1 while the rear right tyre slides).
 // Without --headless the drive is shown in a window, from the chase camera, in real time.
+// With --track LEVEL (1-8, demo) the car drives that level's track from its grid instead, and
+// the lines end with the metres driven along the track and the distance off the racing line.
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -18,6 +20,7 @@ struct DriveToolOptions {
     uint64_t seed = 1;
     bool window = false;                    // show the drive instead of printing it
     std::optional<std::string> screenshot;  // with a window: save the last frame, then stop
+    std::optional<std::string> track;       // a level's track instead of the test loop
 };
 
 int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostream& err);

@@ -11,6 +11,7 @@
 #include "menu/menu_types.h"
 #include "race/race_types.h"
 #include "record/record_types.h"
+#include "track/track_types.h"
 #include "vehicle/vehicle_types.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void registerGameTypes(platform::ComponentTypes& types) {
     platform::registerPlatformTypes(types);
     record::registerRecordTypes(types);
     vehicle::registerVehicleTypes(types);
+    track::registerTrackTypes(types);
     car::registerCarTypes(types);
     garage::registerGarageTypes(types);
     damage::registerDamageTypes(types);

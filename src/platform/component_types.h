@@ -26,6 +26,10 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::type_index cppType = typeid(void);
     std::map<std::string, Operation, std::less<>> operations;
+    // Run by the scene builder as soon as the component's object and its children are built,
+    // before any reference resolves and before any load step: for components that make
+    // objects of their own (a track), so the rest of the build can name and use them.
+    std::function<void(Component&)> built;
 
     const Operation* operation(std::string_view op) const {
         auto it = operations.find(op);
@@ -58,6 +62,11 @@ public:
             (static_cast<T&>(c).*fn)(value);
             return true;
         };
+        return *this;
+    }
+
+    TypeBuilder& onBuilt(void (T::*fn)()) {
+        type_.built = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
         return *this;
     }
 

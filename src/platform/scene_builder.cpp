@@ -1,5 +1,7 @@
 #include "platform/scene_builder.h"
 
+#include <algorithm>
+
 #include "platform/component_types.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -57,6 +59,7 @@ GameObject* SceneBuilder::buildObject(const json& object, Transform* parent) {
         if (it->is_array()) for (auto& child : *it) build(child, &go.transform());
         else error(where + ": 'children' should be a list");
     }
+    runBuiltSteps(go);
     static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                   "components", "children", "keepOnLoad"};
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -100,6 +103,31 @@ GameObject* SceneBuilder::buildFromTemplate(const json& object, Transform* paren
     if (auto it = object.find("children"); it != object.end() && it->is_array())
         for (auto& child : *it) build(child, &root->transform());
     return root;
+}
+
+void SceneBuilder::runBuiltSteps(GameObject& go) {
+    bool any = false;
+    for (auto& c : go.components()) any = any || (c->type() && c->type()->built);
+    if (!any) return;
+    std::vector<GameObject*> before;
+    collectDescendants(go, before);
+    std::sort(before.begin(), before.end());
+    for (size_t i = 0; i < go.components().size(); ++i) {
+        auto* c = go.components()[i].get();
+        if (c->type() && c->type()->built) c->type()->built(*c);
+    }
+    // What the steps made is part of this build: the build's references can name it.
+    std::vector<GameObject*> after;
+    collectDescendants(go, after);
+    for (auto* made : after)
+        if (!std::binary_search(before.begin(), before.end(), made)) built_.push_back(made);
+}
+
+void SceneBuilder::collectDescendants(GameObject& go, std::vector<GameObject*>& out) {
+    for (auto* child : go.transform().children()) {
+        out.push_back(&child->gameObject());
+        collectDescendants(child->gameObject(), out);
+    }
 }
 
 void SceneBuilder::applyObjectSettings(GameObject& go, const json& object, const std::string& where) {

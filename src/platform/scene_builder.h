@@ -42,6 +42,9 @@ private:
     GameObject* buildFromTemplate(const nlohmann::json& object, Transform* parent, const std::string& where);
     void applyObjectSettings(GameObject& go, const nlohmann::json& object, const std::string& where);
     void addComponents(GameObject& go, const nlohmann::json& list, const std::string& where);
+    // The component types' `built` steps of a finished object; what they make joins the build.
+    void runBuiltSteps(GameObject& go);
+    static void collectDescendants(GameObject& go, std::vector<GameObject*>& out);
     void applyOverrides(GameObject& go, const nlohmann::json& overrides, const std::string& where);
     GameObject* lookup(const std::string& path, size_t firstObject) const;
     void resolveFrom(size_t firstRef, size_t firstObject);

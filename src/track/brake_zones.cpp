@@ -1,0 +1,108 @@
+#include "track/brake_zones.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/physics_scene/primitive_colliders.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "track/race_track.h"
+#include "track/track_objects.h"
+#include "vehicle/ai_route.h"
+
+namespace track {
+
+namespace {
+
+constexpr float APPROACH_CAP = 250.0f / 3.6f;  // m/s: the fastest a car arrives anywhere
+constexpr float ACCELERATION = 4.0f;           // m/s^2 a car gains on a straight, roughly
+constexpr float DECELERATION = 5.0f;           // m/s^2 a computer driver sheds in a zone, roughly
+
+struct Bend {
+    int first, last, apex;
+    float curvature;  // signed, at the apex
+};
+
+}  // namespace
+
+std::vector<BrakeZonePlan> planBrakeZones(const TrackData& data, const CentreLine& line) {
+    std::vector<BrakeZonePlan> out;
+    const int n = int(line.samples.size());
+    if (n < 3) return out;
+    const float step = line.length / float(n - 1);
+    // Samples tight enough to need braking, gathered into bends (same direction, gaps under 20 m closed).
+    auto slow = [&](int i) {
+        const float k = std::abs(line.samples[size_t(i)].curvature);
+        return k > 1e-4f && vehicle::cornerSpeedKmh(1.0f / k, data.grip, data.brakeMargin) < data.brakeBelow;
+    };
+    std::vector<Bend> bends;
+    for (int i = 0; i < n; ++i) {
+        if (!slow(i)) continue;
+        const float k = line.samples[size_t(i)].curvature;
+        if (!bends.empty() && (bends.back().curvature > 0) == (k > 0) && float(i - bends.back().last) * step < 20.0f) {
+            Bend& b = bends.back();
+            b.last = i;
+            if (std::abs(k) > std::abs(b.curvature)) b.apex = i, b.curvature = k;
+        } else {
+            bends.push_back({i, i, i, k});
+        }
+    }
+    float previousExit = line.closed && !bends.empty() ? line.samples[size_t(bends.back().last)].distance - line.length : 0.0f;
+    float previousSpeed = 0.0f;
+    if (line.closed && !bends.empty()) {
+        previousSpeed = vehicle::cornerSpeedKmh(1.0f / std::abs(bends.back().curvature), data.grip, data.brakeMargin) / 3.6f;
+    }
+    float previousApex = -1e9f;
+    for (const Bend& b : bends) {
+        BrakeZonePlan plan;
+        plan.radius = 1.0f / std::abs(b.curvature);
+        plan.targetSpeed = vehicle::cornerSpeedKmh(plan.radius, data.grip, data.brakeMargin);
+        const float entry = line.samples[size_t(b.first)].distance;
+        plan.apex = line.samples[size_t(b.apex)].distance;
+        const float straight = std::max(0.0f, entry - previousExit);
+        const float target = plan.targetSpeed / 3.6f;
+        const float arrive = std::min(APPROACH_CAP, std::sqrt(previousSpeed * previousSpeed + 2.0f * ACCELERATION * straight));
+        const float braking = std::max(0.0f, (arrive * arrive - target * target) / (2.0f * DECELERATION));
+        plan.from = std::max({entry - std::clamp(braking, 15.0f, 150.0f), previousApex + 5.0f, line.closed ? -1e9f : 0.0f});
+        if (plan.apex - plan.from > 5.0f) out.push_back(plan);
+        previousApex = plan.apex;
+        previousExit = line.samples[size_t(b.last)].distance;
+        previousSpeed = target;
+    }
+    return out;
+}
+
+void TrackObjects::brakeZones(RaceTrack& t) {
+    const TrackData& d = t.data();
+    const CentreLine& line = t.line();
+    auto& zones = childNamed(t.scene(), t.transform(), "Brake Zones");
+    zones.transform().setLocalPosition(platform::Vec3(0));
+    int index = 0;
+    for (const auto& plan : planBrakeZones(d, line)) {
+        // One box per zone, from the braking point to the apex, wide enough for the road along the chord.
+        const LineSample& a = line.at(plan.from);
+        const LineSample& b = line.at(plan.apex);
+        const platform::Vec3 chord = b.position - a.position;
+        const float length = glm::length(chord);
+        if (length < 1.0f) continue;
+        const platform::Vec3 along = chord / length;
+        const platform::Vec3 side = glm::normalize(platform::Vec3(along.z, 0, -along.x));
+        float spread = 0.0f;
+        for (int i = line.indexAt(plan.from); i != line.indexAt(plan.apex); i = (i + 1) % int(line.samples.size()))
+            spread = std::max(spread, std::abs(glm::dot(line.samples[size_t(i)].position - a.position, side)));
+        auto& zone = childNamed(t.scene(), zones.transform(), "Brake Zone " + std::to_string(index++));
+        zone.transform().setLocalPosition((a.position + b.position) * 0.5f);
+        zone.transform().setLocalRotation(facing(platform::Vec3(along.x, 0, along.z)));
+        auto box = std::make_unique<platform::BoxCollider>();
+        box->isTrigger = true;
+        const float width = std::min(2.0f * (spread + wallOffset(d, a)), 3.0f * a.width + 2.0f * wallOffset(d, a));
+        box->size = platform::Vec3(width, 8.0f + std::abs(chord.y), length + 2.0f);
+        box->center = platform::Vec3(0, 2.0f, 0);
+        zone.attach(std::move(box));
+        zone.addComponent<vehicle::Trelk_AIBrakeZone>().targetSpeed = plan.targetSpeed;
+        t.brakeZones_.push_back(plan);
+    }
+}
+
+}  // namespace track

@@ -1,0 +1,59 @@
+#pragma once
+// `RaceTrack`: the component at the root of a level template that builds the level from its
+// track file. It builds while the template is being built (the type's built step), so every
+// object it makes exists before any load step of the level runs and the template's own
+// references can name them. What it makes, with names, tags, parents and order, is listed in
+// docs/tracks.md.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "track/brake_zones.h"
+#include "track/centre_line.h"
+#include "track/track_data.h"
+#include "track/track_surfaces.h"
+
+namespace track {
+
+class RaceTrack : public platform::Component {
+public:
+    std::string track;  // the track file, relative to the assets folder ("tracks/harbour.json")
+
+    void fields(platform::FieldVisitor& v) override;
+    // Reads the file and makes the level's objects; run once, by the scene builder.
+    void build();
+
+    bool built() const { return built_; }
+    const TrackData& data() const { return loaded_.data; }
+    // Of the file's bytes and the builder's version: a cache key for what is built from the track.
+    uint64_t hash() const { return loaded_.hash; }
+    int dataErrors() const { return loaded_.dataErrors; }
+    const CentreLine& line() const { return line_; }
+    const TrackSurfaces& surfaces() const { return surfaces_; }
+    // Metres along the line of the start line and the finish (the same on a circuit).
+    float startDistance() const { return startDistance_; }
+    float finishDistance() const { return finishDistance_; }
+    // The racing line's lateral offset from the centre at each sample (positive: right).
+    const std::vector<float>& racingLine() const { return racingLine_; }
+    const std::vector<platform::GameObject*>& trackPoints() const { return trackPoints_; }
+    const std::vector<BrakeZonePlan>& brakeZones() const { return brakeZones_; }
+    // The drivable surface: the road and verge objects, which carry its static colliders.
+    platform::GameObject* road() const { return road_; }
+    platform::GameObject* verge() const { return verge_; }
+
+private:
+    friend struct TrackObjects;
+    bool built_ = false;
+    LoadedTrack loaded_;
+    CentreLine line_;
+    TrackSurfaces surfaces_;
+    float startDistance_ = 0.0f, finishDistance_ = 0.0f;
+    std::vector<float> racingLine_;
+    std::vector<platform::GameObject*> trackPoints_;
+    std::vector<BrakeZonePlan> brakeZones_;
+    platform::GameObject* road_ = nullptr;
+    platform::GameObject* verge_ = nullptr;
+};
+
+}  // namespace track

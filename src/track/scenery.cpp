@@ -1,0 +1,170 @@
+// What makes a track recognisable from the car: trees, stands, cones, lamps, buildings and
+// rocks along its runs, and the start gantry. Visual only (beyond the walls nothing is
+// reached), merged into one model per colour so a track is a handful of draws.
+#include <cmath>
+#include <map>
+
+#include "platform/game_object.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "track/race_track.h"
+#include "track/track_objects.h"
+
+namespace track {
+
+namespace {
+
+using platform::Color;
+using platform::Vec3;
+
+// A repeatable 0..1 from an index, so the same track always grows the same trees.
+float jitter(uint32_t seed) {
+    seed ^= seed >> 16;
+    seed *= 0x7feb352dU;
+    seed ^= seed >> 15;
+    seed *= 0x846ca68bU;
+    seed ^= seed >> 16;
+    return float(seed & 0xffffff) / float(0xffffff);
+}
+
+struct Painter {
+    std::map<std::string, std::pair<Color, std::vector<Vec3>>> byColour;
+
+    std::vector<Vec3>& out(const std::string& name, Color c) {
+        auto& slot = byColour[name];
+        slot.first = c;
+        return slot.second;
+    }
+    // A box standing on `base`, turned `yaw` radians.
+    void box(const std::string& name, Color c, Vec3 base, Vec3 size, float yaw) {
+        auto& o = out(name, c);
+        const Vec3 x = Vec3(std::cos(yaw), 0, -std::sin(yaw)) * (size.x * 0.5f);
+        const Vec3 z = Vec3(std::sin(yaw), 0, std::cos(yaw)) * (size.z * 0.5f);
+        const Vec3 y(0, size.y, 0);
+        Vec3 p[8];
+        for (int i = 0; i < 8; ++i) p[i] = base + ((i & 1) ? x : -x) + ((i & 2) ? y : Vec3(0)) + ((i & 4) ? z : -z);
+        const int faces[6][4] = {{0, 1, 2, 3}, {4, 6, 5, 7}, {0, 2, 4, 6}, {1, 5, 3, 7}, {0, 4, 1, 5}, {2, 3, 6, 7}};
+        for (auto& f : faces) {
+            // Both windings: the renderer may cull, and boxes are seen from all sides.
+            o.insert(o.end(), {p[f[0]], p[f[1]], p[f[2]], p[f[2]], p[f[1]], p[f[3]]});
+            o.insert(o.end(), {p[f[0]], p[f[2]], p[f[1]], p[f[2]], p[f[3]], p[f[1]]});
+        }
+    }
+    // A cone (or a cylinder when `top` > 0) of eight sides.
+    void cone(const std::string& name, Color c, Vec3 base, float radius, float height, float top = 0.0f) {
+        auto& o = out(name, c);
+        const int sides = 8;
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = 6.2831853f * float(i) / sides, a1 = 6.2831853f * float(i + 1) / sides;
+            const Vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
+            const Vec3 b0 = base + d0 * radius, b1 = base + d1 * radius;
+            const Vec3 t0 = base + Vec3(0, height, 0) + d0 * top, t1 = base + Vec3(0, height, 0) + d1 * top;
+            o.insert(o.end(), {b0, t0, b1, b1, t0, t1, b0, b1, t0, b1, t1, t0});
+        }
+    }
+};
+
+void tree(Painter& p, Vec3 at, float size, bool pine) {
+    p.box("Trunks", {0.36f, 0.25f, 0.15f, 1}, at, Vec3(0.5f, 2.5f * size, 0.5f), 0);
+    if (pine) {
+        p.cone("Pines", {0.12f, 0.32f, 0.16f, 1}, at + Vec3(0, 1.5f * size, 0), 2.2f * size, 4.0f * size);
+        p.cone("Pines", {0.12f, 0.32f, 0.16f, 1}, at + Vec3(0, 3.5f * size, 0), 1.6f * size, 3.5f * size);
+    } else {
+        p.cone("Leaves", {0.2f, 0.5f, 0.18f, 1}, at + Vec3(0, 2.0f * size, 0), 2.6f * size, 2.5f * size, 1.4f * size);
+        p.cone("Leaves", {0.2f, 0.5f, 0.18f, 1}, at + Vec3(0, 4.5f * size, 0), 1.4f * size, 1.5f * size);
+    }
+}
+
+void stand(Painter& p, Vec3 at, float yaw, uint32_t seed) {
+    // Four rows of seats stepping back from the road, a roof on poles.
+    const Vec3 back(std::sin(yaw), 0, std::cos(yaw));
+    for (int row = 0; row < 4; ++row)
+        p.box("Stands", {0.6f, 0.6f, 0.62f, 1}, at + back * (1.5f * float(row)), Vec3(16, 0.8f * float(row + 1), 1.5f), yaw);
+    const Color seats[] = {{0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.3f, 0.8f, 1}, {0.95f, 0.75f, 0.1f, 1}};
+    const Color seat = seats[seed % 3];
+    p.box(seed % 3 == 0 ? "Seats Red" : seed % 3 == 1 ? "Seats Blue" : "Seats Yellow", seat, at + back * 6.5f + Vec3(0, 4.2f, 0),
+          Vec3(17, 0.3f, 7.5f), yaw);
+    for (float side : {-7.8f, 7.8f}) {
+        const Vec3 across(std::cos(yaw), 0, -std::sin(yaw));
+        p.box("Poles", {0.3f, 0.3f, 0.32f, 1}, at + back * 6.0f + across * side, Vec3(0.3f, 4.3f, 0.3f), yaw);
+    }
+}
+
+void lamp(Painter& p, Vec3 at, Vec3 towardsRoad) {
+    p.box("Poles", {0.3f, 0.3f, 0.32f, 1}, at, Vec3(0.25f, 8, 0.25f), 0);
+    p.box("Poles", {0.3f, 0.3f, 0.32f, 1}, at + towardsRoad * 1.2f + Vec3(0, 7.8f, 0), Vec3(0.2f, 0.2f, 0.2f) + glm::abs(towardsRoad) * 2.4f, 0);
+    p.box("Lamps", {1.0f, 0.95f, 0.7f, 1}, at + towardsRoad * 2.3f + Vec3(0, 7.5f, 0), Vec3(0.6f, 0.3f, 0.6f), 0);
+}
+
+void building(Painter& p, Vec3 at, float yaw, uint32_t seed) {
+    const float w = 10.0f + 12.0f * jitter(seed), h = 6.0f + 22.0f * jitter(seed + 1), dep = 10.0f + 8.0f * jitter(seed + 2);
+    const Color walls[] = {{0.72f, 0.66f, 0.58f, 1}, {0.55f, 0.58f, 0.63f, 1}, {0.78f, 0.5f, 0.38f, 1}};
+    p.box(seed % 3 == 0 ? "Buildings Sand" : seed % 3 == 1 ? "Buildings Grey" : "Buildings Brick", walls[seed % 3], at, Vec3(w, h, dep), yaw);
+    p.box("Roofs", {0.25f, 0.25f, 0.27f, 1}, at + Vec3(0, h, 0), Vec3(w + 0.4f, 0.5f, dep + 0.4f), yaw);
+}
+
+}  // namespace
+
+void TrackObjects::scenery(RaceTrack& t) {
+    const TrackData& d = t.data();
+    const CentreLine& line = t.line();
+    Painter painter;
+    const int n = int(line.samples.size());
+    // Nothing may stand on another part of the track: keep clear of every sample's walls.
+    auto clearOfTrack = [&](Vec3 at, float radius) {
+        for (int i = 0; i < n; i += 2) {
+            const LineSample& s = line.samples[size_t(i)];
+            const float gap = glm::length(glm::vec2(at.x - s.position.x, at.z - s.position.z));
+            if (gap < wallOffset(d, s) + radius) return false;
+        }
+        return true;
+    };
+    uint32_t seed = 1;
+    for (const auto& run : d.scenery) {
+        const float to = run.to > run.from ? run.to : line.length;
+        for (float at = run.from; at < to; at += run.every) {
+            for (float side : {-1.0f, 1.0f}) {
+                if ((run.side == "left" && side > 0) || (run.side == "right" && side < 0)) continue;
+                ++seed;
+                const LineSample& s = line.at(at + run.every * 0.3f * (jitter(seed * 7) - 0.5f));
+                const float lateral = wallOffset(d, s) + run.offset + (run.kind == "cones" ? 0.0f : 4.0f * jitter(seed * 13));
+                Vec3 pos = s.position + s.right * (side * lateral);
+                pos.y = groundBeside(d, s, lateral);
+                const float yaw = glm::radians(s.heading) + (side > 0 ? 3.14159265f : 0.0f);
+                const float footprint = run.kind == "stands" ? 9.0f : run.kind == "buildings" ? 12.0f : 2.5f;
+                if (!clearOfTrack(pos, footprint)) continue;
+                if (run.kind == "trees" || run.kind == "pines")
+                    tree(painter, pos, 0.8f + 0.6f * jitter(seed), run.kind == "pines");
+                else if (run.kind == "stands")
+                    stand(painter, pos, glm::radians(s.heading) + (side > 0 ? 1.5707963f : -1.5707963f), seed);
+                else if (run.kind == "cones")
+                    painter.cone("Cones", {1.0f, 0.45f, 0.05f, 1}, pos, 0.3f, 0.75f);
+                else if (run.kind == "lamps")
+                    lamp(painter, pos, -s.right * side);
+                else if (run.kind == "buildings")
+                    building(painter, pos, yaw, seed);
+                else if (run.kind == "rocks")
+                    painter.box("Rocks", {0.5f, 0.48f, 0.45f, 1}, pos - Vec3(0, 0.3f, 0),
+                                Vec3(1.5f + 3 * jitter(seed), 1.0f + 2.5f * jitter(seed + 3), 1.5f + 3 * jitter(seed + 5)), yaw + jitter(seed));
+            }
+        }
+    }
+    // The start gantry over the start line: two pillars beyond the walls and a beam.
+    const LineSample& s = line.at(t.startDistance());
+    const float w = wallOffset(d, s) + 1.0f;
+    for (float side : {-1.0f, 1.0f}) painter.box("Gantry", {0.2f, 0.2f, 0.22f, 1}, s.across(side * w), Vec3(0.8f, 8.0f, 0.8f), glm::radians(s.heading));
+    painter.box("Gantry Banner", {0.9f, 0.1f, 0.1f, 1}, s.across(0) + Vec3(0, 6.5f, 0), Vec3(2 * w + 0.8f, 1.5f, 0.6f), glm::radians(s.heading));
+
+    auto& sceneryGroup = childNamed(t.scene(), t.transform(), "Scenery");
+    sceneryGroup.transform().setLocalPosition(Vec3(0));
+    for (auto& [name, entry] : painter.byColour) {
+        auto& go = childNamed(t.scene(), sceneryGroup.transform(), name);
+        go.transform().setLocalPosition(Vec3(0));
+        auto& model = go.addComponent<platform::MeshRenderer>();
+        model.setGeometry(std::move(entry.second));
+        model.material().color = entry.first;
+    }
+}
+
+}  // namespace track

@@ -1,0 +1,6 @@
+#pragma once
+namespace platform { class ComponentTypes; }
+
+namespace track {
+void registerTrackTypes(platform::ComponentTypes& types);
+}

@@ -1,0 +1,112 @@
+// Every level builds from its track file without a data error and carries what the race,
+// the computer drivers and the intro look up: names, tags, parents and order.
+#include <cmath>
+#include <map>
+
+#include "platform/physics_scene/mesh_collider.h"
+#include "platform/physics_scene/primitive_colliders.h"
+#include "platform/transform.h"
+#include "track_fixture.h"
+#include "vehicle/ai_route.h"
+
+namespace {
+
+using namespace track_test;
+using platform::GameObject;
+
+class EveryLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryLevel, BuildsWithoutADataError) {
+    auto level = buildLevel(GetParam());
+    ASSERT_NE(level.track, nullptr) << "the template has a RaceTrack at its root";
+    EXPECT_TRUE(level.errors.empty()) << level.errors.front();
+    EXPECT_EQ(level.track->dataErrors(), 0);
+    EXPECT_FALSE(level.track->data().name.empty()) << "the level card shows a name";
+    EXPECT_FALSE(level.track->data().description.empty()) << "and a line about the track";
+    EXPECT_GT(level.track->line().length, 500.0f);
+    std::printf("[ track    ] %s: %s, %.0f m, %s\n", GetParam().c_str(), level.track->data().name.c_str(),
+                level.track->line().length, level.track->data().closed ? "circuit" : "point to point");
+}
+
+TEST_P(EveryLevel, TrackPointsAreInDrivingOrderFacingTheWayAcrossTheRoad) {
+    auto level = buildLevel(GetParam());
+    ASSERT_NE(level.track, nullptr);
+    auto* manager = level.scene().findWithTag("Track Manager");
+    ASSERT_NE(manager, nullptr);
+    const auto& children = manager->transform().children();
+    ASSERT_GE(children.size(), 8u);
+    const auto tagged = level.tagged("Check Point");
+    EXPECT_EQ(tagged.size(), children.size()) << "every check point is a track point";
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject& p = children[i]->gameObject();
+        EXPECT_EQ(p.name(), "Track Point " + std::to_string(i));
+        EXPECT_EQ(p.tag(), "Check Point");
+        auto* box = p.getComponent<platform::BoxCollider>();
+        ASSERT_NE(box, nullptr) << p.name();
+        EXPECT_TRUE(box->isTrigger);
+        EXPECT_GT(box->size.x, 12.0f) << "the volume spans the road";
+        if (i + 1 < children.size() || level.track->data().closed) {
+            GameObject& next = children[(i + 1) % children.size()]->gameObject();
+            const platform::Vec3 ahead = next.transform().position() - p.transform().position();
+            EXPECT_GT(glm::dot(glm::normalize(ahead), p.transform().forward()), 0.5f)
+                << p.name() << " faces the next track point";
+        }
+    }
+}
+
+TEST_P(EveryLevel, GridCamerasRouteAndPickUpsAreThere) {
+    auto level = buildLevel(GetParam());
+    ASSERT_NE(level.track, nullptr);
+    auto* player = level.scene().findWithTag("Player Pos");
+    ASSERT_NE(player, nullptr);
+    const auto enemies = level.tagged("Enemy Pos");
+    EXPECT_GE(enemies.size(), 3u);
+    auto* start = level.scene().find("Track Point 0");
+    ASSERT_NE(start, nullptr);
+    for (auto* slot : [&] { auto all = enemies; all.push_back(player); return all; }()) {
+        const platform::Vec3 toLine = start->transform().position() - slot->transform().position();
+        EXPECT_GT(glm::dot(toLine, start->transform().forward()), 5.0f) << slot->name() << " is behind the start line";
+        EXPECT_GT(glm::dot(slot->transform().forward(), start->transform().forward()), 0.9f) << slot->name() << " faces it";
+    }
+    const auto shots = level.tagged("CamPos");
+    EXPECT_GE(shots.size(), 3u);
+    for (auto* shot : shots) {
+        const platform::Vec3 toGrid = glm::normalize(player->transform().position() - shot->transform().position());
+        EXPECT_GT(glm::dot(toGrid, shot->transform().forward()), 0.7f) << shot->name() << " looks at the grid";
+    }
+    auto* intro = level.scene().findWithTag("Intro Camera");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_NE(intro->transform().parent(), &level.root->transform()) << "the intro camera hangs in a rig the intro moves";
+    auto* map = level.scene().findWithTag("Map Camera");
+    ASSERT_NE(map, nullptr);
+    EXPECT_LT(map->transform().forward().y, -0.99f) << "the map camera looks straight down";
+
+    auto* route = level.scene().findComponent<vehicle::Trelk_AIWaypointsContainer>();
+    ASSERT_NE(route, nullptr);
+    ASSERT_GE(route->count(), 10);
+    for (int i = 0; i < route->count(); ++i) {
+        if (i + 1 == route->count() && !level.track->data().closed) break;
+        const float gap = glm::length(route->position(i + 1) - route->position(i));
+        EXPECT_GT(gap, 25.0f) << "waypoint " << i;
+        EXPECT_LT(gap, 80.0f) << "waypoint " << i;
+    }
+    EXPECT_FALSE(level.tagged("Blue NoS").empty());
+    EXPECT_FALSE(level.tagged("Gold NoS").empty());
+    for (auto* nos : level.tagged("Blue NoS")) {
+        auto* box = nos->getComponent<platform::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+    }
+    auto borders = level.tagged("Border");
+    ASSERT_FALSE(borders.empty());
+    EXPECT_NE(borders.front()->getComponent<platform::MeshCollider>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::ValuesIn(levelPaths()), [](const auto& info) {
+    std::string name = info.param;
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+               name.end());
+    return name;
+});
+
+}  // namespace
