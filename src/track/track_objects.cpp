@@ -1,11 +1,13 @@
 #include "track/track_objects.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics_scene/mesh_collider.h"
 #include "platform/physics_scene/primitive_colliders.h"
 #include "platform/render/mesh_renderer.h"
@@ -76,6 +78,17 @@ void triggerAcross(GameObject& go, const TrackData& data, const LineSample& s, f
 
 Vec3 onRoad(const LineSample& s, float lateral, float lift) { return s.across(lateral) + s.up * lift; }
 
+// The navigation mesh comes from the drivable surface; its cache is named after the level and
+// keyed by the track file's hash.
+void addNavigationSurface(RaceTrack& t, GameObject& go, bool walkable) {
+    auto& surface = go.addComponent<platform::NavMeshSurface>();
+    surface.walkable = walkable;
+    surface.cacheName = t.gameObject().name();
+    char key[17];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(t.hash()));
+    surface.cacheKey = key;
+}
+
 }  // namespace
 
 void TrackObjects::surfaces(RaceTrack& t) {
@@ -84,14 +97,17 @@ void TrackObjects::surfaces(RaceTrack& t) {
     auto& road = group(t, "Road", "Road");
     addCollider(road, s.road, d.grip);
     addModel(road, s.road, d.roadColor);
+    addNavigationSurface(t, road, true);
     t.road_ = &road;
     auto& verge = group(t, "Verge", "Road");
     addCollider(verge, s.verge, d.vergeGrip);
     addModel(verge, s.verge, d.vergeColor);
+    addNavigationSurface(t, verge, true);
     t.verge_ = &verge;
     auto& borders = group(t, "Borders", "Border");
     addCollider(borders, s.walls, 0.3f);
     addModel(borders, s.walls, d.wallColor);
+    addNavigationSurface(t, borders, false);
     auto& terrain = group(t, "Terrain", "Ground");
     addCollider(terrain, s.terrain, 0.6f);
     addModel(terrain, s.terrain, d.terrainColor);

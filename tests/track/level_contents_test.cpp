@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation_service.h"
 #include "platform/physics_scene/mesh_collider.h"
 #include "platform/physics_scene/primitive_colliders.h"
 #include "platform/transform.h"
@@ -100,6 +102,24 @@ TEST_P(EveryLevel, GridCamerasRouteAndPickUpsAreThere) {
     auto borders = level.tagged("Border");
     ASSERT_FALSE(borders.empty());
     EXPECT_NE(borders.front()->getComponent<platform::MeshCollider>(), nullptr);
+}
+
+TEST_P(EveryLevel, TheNavigationMeshLeadsRoundTheTrack) {
+    auto level = buildLevel(GetParam());
+    ASSERT_NE(level.track, nullptr);
+    auto& navigation = level.game->engine().service<platform::NavigationService>();
+    const platform::NavMesh* mesh = navigation.mesh();
+    ASSERT_NE(mesh, nullptr);
+    std::printf("[ navmesh  ] %s: %d tiles, %d polygons, %.0f ms\n", GetParam().c_str(), navigation.lastBuild().tiles,
+                navigation.lastBuild().polygons, navigation.lastBuild().seconds * 1000);
+    // From the grid to every tenth route waypoint, over the road.
+    auto* route = level.scene().findComponent<vehicle::Trelk_AIWaypointsContainer>();
+    const platform::Vec3 grid = level.scene().findWithTag("Player Pos")->transform().position();
+    for (int i = 0; i < route->count(); i += 10) {
+        auto path = mesh->findPath(grid, route->position(i));
+        ASSERT_FALSE(path.empty()) << "waypoint " << i;
+        EXPECT_LT(glm::length(path.back() - route->position(i)), 2.0f) << "the path reaches waypoint " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::ValuesIn(levelPaths()), [](const auto& info) {

@@ -55,6 +55,7 @@ void TrackDriver::inputStep(vehicle::Trelk_CarControllerV3& c) {
     sample_ = nearest(position, sample_);
     if (track->line().closed && previous > 3 * n / 4 && sample_ < n / 4) ++laps_;
     along_ = s[size_t(sample_)].distance;
+    if (previous < 0) startAlong_ = along_;
 
     const float v = c.speed / 3.6f;
     const platform::Vec3 forward = c.transform().forward();

@@ -23,8 +23,8 @@ public:
     void inputStep(vehicle::Trelk_CarControllerV3& controller) override;
 
     int currentSample() const { return sample_; }
-    // Metres driven along the line, laps included (point to point: up to the line's end).
-    float progress() const { return float(laps_) * lineLength_ + along_; }
+    // Metres driven along the line since the start, laps included.
+    float progress() const { return float(laps_) * lineLength_ + along_ - startAlong_; }
     int laps() const { return laps_; }
     // Metres from the racing line now.
     float offLine() const { return offLine_; }
@@ -35,7 +35,7 @@ private:
     std::vector<float> speed_;  // m/s planned at each sample
     int sample_ = -1;
     int laps_ = 0;
-    float along_ = 0.0f, lineLength_ = 0.0f, offLine_ = 0.0f;
+    float along_ = 0.0f, startAlong_ = 0.0f, lineLength_ = 0.0f, offLine_ = 0.0f;
 };
 
 }  // namespace track
