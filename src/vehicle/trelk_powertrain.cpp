@@ -92,13 +92,20 @@ void Trelk_CarControllerV3::driveTorque(Trelk_WheelCollider& wheel, float torque
 }
 
 // The rev limiter cuts the throttle at 105 % of the engine's top speed and gives it back
-// below 100 %. In the top gear it stays out of the way below maxspeed: that gear's engine
-// speed reaches 105 % at 95 % of maxspeed, and maxspeed itself is the car's governor there.
+// below 100 %. In the top gear the engine speed model puts maxspeed at 110 % of the engine's
+// top speed, so there the limiter holds the engine at its top speed instead of cutting: the
+// car still pulls up to maxspeed (its governor in that gear, no drive torque above it) and
+// the engine speed shown and heard stays within the engine's range.
 void Trelk_CarControllerV3::revLimiter() {
     if (!useRevLimiter) return;
-    const bool topGearBelowMaxSpeed = currentGear >= totalGears - 1 && direction == 1 && speed < maxspeed;
-    if (engineRPM >= maxEngineRPM * 1.05f && !topGearBelowMaxSpeed) cutGas = true;
-    else if (engineRPM < maxEngineRPM || topGearBelowMaxSpeed) cutGas = false;
+    if (currentGear >= totalGears - 1 && direction == 1) {
+        cutGas = false;
+        rawEngineRPM = std::min(rawEngineRPM, maxEngineRPM);
+        engineRPM = std::min(engineRPM, maxEngineRPM);
+        return;
+    }
+    if (engineRPM >= maxEngineRPM * 1.05f) cutGas = true;
+    else if (engineRPM < maxEngineRPM) cutGas = false;
 }
 
 void Trelk_CarControllerV3::TorqueCurve() {

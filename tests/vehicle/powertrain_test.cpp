@@ -3,6 +3,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/physics_scene/rigidbody.h"
+#include "vehicle/test_driving/drive_session.h"
 
 namespace {
 
@@ -116,6 +117,27 @@ TEST_F(CarTest, TopSpeedIsReachedAndHeldAndNoWheelIsDrivenAboveIt) {
     EXPECT_GT(low, 119.0f) << "held for 10 s";
     EXPECT_LT(high, 120.5f);
     EXPECT_FLOAT_EQ(c.gearSpeed().back(), 120.0f);
+}
+
+TEST_F(CarTest, InTheTopGearTheCarReachesItsTopSpeedWithTheEngineWithinItsRange) {
+    auto path = vehicle::resolveCarTemplate(game().engine(), "0");
+    ASSERT_TRUE(path);
+    auto& c = place({.car = *path});
+    settle();
+    c.gasInput = 1.0f;
+    float highest = 0;  // in the top gear
+    ASSERT_TRUE(stepUntil([&] {
+        if (c.currentGear == c.totalGears - 1) highest = std::max(highest, c.engineRPM);
+        return c.speed >= c.maxspeed - 0.5f;
+    }, 60.0)) << "reached " << c.speed << " of " << c.maxspeed;
+    EXPECT_EQ(c.currentGear, c.totalGears - 1);
+    for (int i = 0; i < 300; ++i) {
+        step();
+        highest = std::max(highest, c.engineRPM);
+        ASSERT_FALSE(c.cutGas) << "held at " << c.speed;
+    }
+    EXPECT_LE(highest, c.maxEngineRPM);
+    EXPECT_GT(c.engineRPM, 0.95f * c.maxEngineRPM) << "at the top of its range";
 }
 
 TEST_F(CarTest, WithTheEngineOffNoWheelIsDrivenAndItRunsAgainOnTheToggle) {

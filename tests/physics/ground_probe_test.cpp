@@ -1,0 +1,144 @@
+// The wheels look for the ground through their own index of the static colliders; whatever
+// lies under a wheel (track triangles, a kerb box, another body, ground on a layer the wheel
+// does not stand on, or nothing) it must find what a ray through the whole world finds,
+// also after static colliders move or go.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/physics/physics_world.h"
+#include "test_car.h"
+
+namespace platform::physics {
+namespace {
+
+using namespace gridline_test;
+
+constexpr int kIgnoredLayer = 5;
+
+// Two triangles rising from y0 at x0 to y1 at x1, facing up, or down when wound the other way.
+TriangleMeshShape patch(float x0, float x1, float z0, float z1, float y0, float y1, bool facingDown = false) {
+    TriangleMeshShape mesh{{{x0, y0, z0}, {x1, y1, z0}, {x0, y0, z1}, {x1, y1, z1}}, {0, 2, 1, 1, 2, 3}};
+    if (facingDown) mesh.indices = {0, 1, 2, 1, 3, 2};
+    return mesh;
+}
+
+struct GroundProbeScene : testing::Test {
+    GroundProbeScene() {
+        ColliderDesc ground;
+        ground.shape = flatMesh(40.0f, 4);  // 20 m triangles, larger than the index's cells
+        flat = &world.addCollider(ground);
+
+        ColliderDesc ramp;
+        ramp.shape = patch(10.0f, 20.0f, -5.0f, 5.0f, 0.0f, 0.4f, true);  // a wheel sees its face from above
+        this->ramp = &world.addCollider(ramp);
+
+        ColliderDesc kerb;
+        kerb.shape = BoxShape{{2.0f, 0.06f, 5.0f}};
+        kerb.position = {-10.0f, 0.06f, 0.0f};
+        this->kerb = &world.addCollider(kerb);
+
+        ColliderDesc other;
+        other.shape = patch(-30.0f, -20.0f, -5.0f, 5.0f, 0.15f, 0.15f);
+        other.layer = kIgnoredLayer;
+        ignored = &world.addCollider(other);
+
+        BodyDesc box;
+        box.mass = 50.0f;
+        box.position = {0.0f, 0.15f, 20.0f};
+        box.kinematic = true;  // stays put while the wheels stand on it
+        crate = &world.createBody(box);
+        ColliderDesc crateShape;
+        crateShape.shape = BoxShape{{2.0f, 0.1f, 3.0f}};
+        crateCollider = &world.addCollider(crateShape, crate);
+
+        car = makeTestCar(world, {0.0f, 0.6f, 0.0f});
+        car.body->setUseGravity(false);
+        for (WheelCollider* w : car.wheels) w->setGroundMask(kAllLayers & ~layerBit(kIgnoredLayer));
+    }
+
+    // Puts the car at a pose, steps once and compares every wheel with a ray through the
+    // world from where the wheel stood at the start of the step.
+    void expectWheelsSeeWhatTheWorldSees(glm::vec3 position, glm::quat rotation, const std::string& where) {
+        car.body->setPosition(position);
+        car.body->setRotation(rotation);
+        car.body->setLinearVelocity(glm::vec3(0.0f));
+        car.body->setAngularVelocity(glm::vec3(0.0f));
+        world.step(kStep);
+        for (std::size_t i = 0; i < car.wheels.size(); ++i) {
+            const WheelCollider& w = *car.wheels[i];
+            const glm::vec3 anchor = position + rotation * w.localPosition();
+            const glm::vec3 down = rotation * glm::vec3(0, -1, 0);
+            const float reach = w.suspensionDistance() + w.radius();
+            const auto expected = world.raycast(anchor, down, reach, w.groundMask(), car.body);
+            WheelHit hit;
+            const bool grounded = w.getGroundHit(hit);
+            ASSERT_EQ(grounded, expected.has_value()) << where << ", wheel " << i;
+            if (!grounded) continue;
+            EXPECT_EQ(hit.collider, expected->collider) << where << ", wheel " << i;
+            EXPECT_NEAR(glm::length(hit.point - expected->point), 0.0f, 1e-4f) << where << ", wheel " << i;
+            EXPECT_NEAR(glm::length(hit.normal - expected->normal), 0.0f, 1e-4f) << where << ", wheel " << i;
+        }
+    }
+    Collider* hitUnder(std::size_t wheel) const {
+        WheelHit hit;
+        return car.wheels[wheel]->getGroundHit(hit) ? hit.collider : nullptr;
+    }
+
+    World world;
+    Collider *flat = nullptr, *ramp = nullptr, *kerb = nullptr, *ignored = nullptr, *crateCollider = nullptr;
+    RigidBody* crate = nullptr;
+    TestCar car;
+};
+
+TEST_F(GroundProbeScene, EveryWheelFindsTheSameGroundAsARayThroughTheWorld) {
+    const glm::quat level(1, 0, 0, 0);
+    const glm::quat rolled = glm::angleAxis(glm::radians(8.0f), glm::vec3(0, 0, 1)) *
+                             glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    using Self = GroundProbeScene;
+    struct Case {
+        const char* where;
+        glm::vec3 position;
+        glm::quat rotation;
+        Collider* Self::*under;   // what the front-left wheel stands on
+    };
+    const Case cases[] = {
+        {"flat triangles", {0.0f, 0.6f, 0.0f}, level, &Self::flat},
+        {"across a triangle edge", {20.0f - 0.8f, 0.6f, 20.0f - 1.35f}, level, &Self::flat},
+        {"on the ramp", {15.0f, 0.8f, 0.0f}, level, &Self::ramp},
+        {"on the kerb", {-10.0f, 0.7f, 0.0f}, level, &Self::kerb},
+        {"on the crate", {0.0f, 0.8f, 20.0f}, level, &Self::crateCollider},
+        {"over ground on another layer", {-25.0f, 0.6f, 0.0f}, level, &Self::flat},
+        {"rolled and turned", {5.0f, 0.45f, -10.0f}, rolled, &Self::flat},
+        {"in the air", {0.0f, 3.0f, 0.0f}, level, nullptr},
+        {"off the edge of everything", {100.0f, 0.6f, 0.0f}, level, nullptr},
+    };
+    for (const Case& c : cases) {
+        expectWheelsSeeWhatTheWorldSees(c.position, c.rotation, c.where);
+        EXPECT_EQ(hitUnder(0), c.under ? this->*c.under : nullptr) << c.where;
+    }
+}
+
+TEST_F(GroundProbeScene, MovedAndRemovedStaticCollidersAreSeenAtOnce) {
+    const glm::quat level(1, 0, 0, 0);
+    expectWheelsSeeWhatTheWorldSees({-10.0f, 0.7f, 0.0f}, level, "on the kerb");
+    EXPECT_EQ(hitUnder(0), kerb);
+    kerb->setWorldPose({-10.0f, 0.06f, 30.0f}, level);
+    expectWheelsSeeWhatTheWorldSees({-10.0f, 0.6f, 0.0f}, level, "where the kerb was");
+    EXPECT_EQ(hitUnder(0), flat);
+    expectWheelsSeeWhatTheWorldSees({-10.0f, 0.7f, 30.0f}, level, "where the kerb is now");
+    EXPECT_EQ(hitUnder(0), kerb);
+
+    world.destroyCollider(*ramp);
+    expectWheelsSeeWhatTheWorldSees({15.0f, 0.6f, 0.0f}, level, "where the ramp was");
+    EXPECT_EQ(hitUnder(0), flat);
+
+    ColliderDesc added;
+    added.shape = patch(-5.0f, 5.0f, 35.0f, 45.0f, 0.2f, 0.2f);
+    Collider& plateau = world.addCollider(added);
+    expectWheelsSeeWhatTheWorldSees({0.0f, 0.8f, 40.0f}, level, "on a mesh added later");
+    EXPECT_EQ(hitUnder(0), &plateau);
+}
+
+}  // namespace
+}  // namespace platform::physics
