@@ -74,12 +74,21 @@ TEST_F(OwnController, OnlyTheRearWheelsAreDrivenWithTheRawThrottleAndNothingWith
     c._maxSpeed = 5.0f;
     c._gasInput = 1.0f;
     c._boostInput = 1.0f;
-    step(100);
-    EXPECT_TRUE(c.overTorque() || c._speed <= 5.0f);
-    for (int i = 0; i < 50; ++i) {
+    // Full throttle against a 5 km/h top speed: every step above it drives no wheel, and the
+    // car is held just above it.
+    int stepsAbove = 0;
+    float highest = 0;
+    for (int i = 0; i < 300; ++i) {
         step();
-        if (c._speed > c._maxSpeed) ASSERT_EQ(c._rearRightWheelCollider->wheelCollider()->motorTorque(), 0.0f);
+        highest = std::max(highest, c._speed);
+        if (c._speed <= c._maxSpeed) continue;
+        ++stepsAbove;
+        EXPECT_TRUE(c.overTorque());
+        ASSERT_EQ(c._rearLeftWheelCollider->wheelCollider()->motorTorque(), 0.0f) << "at " << c._speed;
+        ASSERT_EQ(c._rearRightWheelCollider->wheelCollider()->motorTorque(), 0.0f) << "at " << c._speed;
     }
+    EXPECT_GT(stepsAbove, 0) << "the car reached its top speed";
+    EXPECT_LT(highest, 6.5f) << "and was held there";
     c._maxSpeed = 160.0f;
     c.KillorStartEngine();
     step();
