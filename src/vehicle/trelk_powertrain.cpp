@@ -93,13 +93,13 @@ void Trelk_CarControllerV3::driveTorque(Trelk_WheelCollider& wheel, float torque
 
 // The rev limiter cuts the throttle at 105 % of the engine's top speed and gives it back
 // below 100 %. In the top gear the engine speed model puts maxspeed at 110 % of the engine's
-// top speed, so there the limiter holds the engine at its top speed instead of cutting: the
-// car still pulls up to maxspeed (its governor in that gear, no drive torque above it) and
-// the engine speed shown and heard stays within the engine's range.
+// top speed, so there the limiter holds the engine at its top speed instead, and cuts only
+// at maxspeed: the car still pulls up to maxspeed (its governor in that gear) and the engine
+// speed shown and heard stays within the engine's range.
 void Trelk_CarControllerV3::revLimiter() {
     if (!useRevLimiter) return;
     if (currentGear >= totalGears - 1 && direction == 1) {
-        cutGas = false;
+        cutGas = speed >= maxspeed;
         rawEngineRPM = std::min(rawEngineRPM, maxEngineRPM);
         engineRPM = std::min(engineRPM, maxEngineRPM);
         return;

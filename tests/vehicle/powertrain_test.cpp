@@ -134,7 +134,7 @@ TEST_F(CarTest, InTheTopGearTheCarReachesItsTopSpeedWithTheEngineWithinItsRange)
     for (int i = 0; i < 300; ++i) {
         step();
         highest = std::max(highest, c.engineRPM);
-        ASSERT_FALSE(c.cutGas) << "held at " << c.speed;
+        ASSERT_EQ(c.cutGas, c.speed >= c.maxspeed) << "the limiter cuts only at maxspeed, at " << c.speed;
     }
     EXPECT_LE(highest, c.maxEngineRPM);
     EXPECT_GT(c.engineRPM, 0.95f * c.maxEngineRPM) << "at the top of its range";
