@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
           librecast-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libopenal-dev libstb-dev
-          fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri)
+          fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -29,6 +29,7 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
     double limit = options.seconds.value_or(options.screenshot ? 3.0 : 1e12);
     auto last = std::chrono::steady_clock::now();
     int status = 0;
+    int screenshots = 0;
     while (!engine.quitRequested()) {
         if (!window->pumpEvents(engine.input())) break;
         auto now = std::chrono::steady_clock::now();
@@ -52,6 +53,10 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         renderer.draw(size);
+        if (options.screenshotDir && engine.input().getKeyDown("F12")) {
+            std::string file = *options.screenshotDir + "/screenshot-" + std::to_string(++screenshots) + ".png";
+            platform::render::saveScreenshot(file, size);
+        }
         if (engine.time().time >= limit) {
             if (options.screenshot && !platform::render::saveScreenshot(*options.screenshot, size)) status = 1;
             break;

@@ -10,6 +10,7 @@ namespace app {
 struct WindowOptions {
     std::optional<double> seconds;           // stop after this much game time
     std::optional<std::string> screenshot;   // save the last frame here, then stop
+    std::optional<std::string> screenshotDir;  // F12 saves "screenshot-N.png" here
 };
 
 // The exit status; nothing when no window could be opened (the caller runs headless).

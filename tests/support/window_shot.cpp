@@ -14,9 +14,13 @@ std::optional<Picture> windowShot(const std::string& dir, const std::string& arg
     std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(GRIDLINE_BIN) + " --data-dir " +
                           dir + " " + arguments + " --screenshot " + png + " > " + dir + "/out.txt 2>&1";
     if (std::system(command.c_str()) != 0) return std::nullopt;
+    return loadPicture(png);
+}
+
+std::optional<Picture> loadPicture(const std::string& pngFile) {
     Picture picture;
     int channels = 0;
-    unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
+    unsigned char* data = stbi_load(pngFile.c_str(), &picture.width, &picture.height, &channels, 3);
     if (!data) return std::nullopt;
     picture.rgb.assign(data, data + size_t(picture.width) * picture.height * 3);
     stbi_image_free(data);

@@ -24,6 +24,9 @@ struct Picture {
     }
 };
 
+// A PNG file as a picture; nothing when it cannot be read.
+std::optional<Picture> loadPicture(const std::string& pngFile);
+
 // Whether this machine can open a window under a virtual display.
 bool canOpenWindows();
 

@@ -204,6 +204,7 @@ void InputField::beginEdit() {
     editing_ = true;
     caret_ = anchor_ = text_.size();
     updateVisuals();
+    log::debug("interface: editing '" + gameObject().name() + "'");
 }
 
 void InputField::submit() {

@@ -2,6 +2,7 @@
 // and pressing the selection with the keyboard or a gamepad (ui_system.h).
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -20,6 +21,10 @@ void click(Selectable& widget) {
     widget.pointerDown();
     widget.pointerUp();
     widget.pointerClick();
+}
+
+bool isFunctionKey(const std::string& key) {
+    return key.size() >= 2 && key.size() <= 3 && key[0] == 'F' && std::isdigit(static_cast<unsigned char>(key[1]));
 }
 
 bool isReturn(const std::string& key) { return key == "Return" || key == "Keypad Enter"; }
@@ -80,9 +85,9 @@ void UiSystem::editField(InputField& field) {
         else if (key == "Escape") field.endEdit();
     }
     // Nothing else reads a key typed into the field ("w" steers, Escape opens the quit
-    // dialog); Tab leaves the field for the next widget.
+    // dialog); Tab leaves the field for the next widget, function keys stay the game's.
     for (const auto& key : keys)
-        if (key != "Tab") input.consumeKeyDown(key);
+        if (key != "Tab" && !isFunctionKey(key)) input.consumeKeyDown(key);
     if (tab) navigate();
 }
 
