@@ -7,7 +7,9 @@
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "damage/damage_types.h"
+#include "damage/gameplay_demage_handler.h"
 #include "garage/garage_types.h"
+#include "menu/ads_manager.h"
 #include "menu/menu_types.h"
 #include "race/race_types.h"
 #include "record/record_types.h"
@@ -26,6 +28,10 @@ void registerGameTypes(platform::ComponentTypes& types) {
     damage::registerDamageTypes(types);
     menu::registerMenuTypes(types);
     race::registerRaceTypes(types);
+    // The race's repair dialog offers the rewarded video of the menu's advert manager.
+    GameplayDemageHandler::showRewardedVideo = [](platform::Engine& engine, int gold, int diamonds) {
+        if (auto* ads = AdsManager::Instance(engine)) ads->ShowRewardedVideo(gold, diamonds);
+    };
 }
 
 Game createGame(GameOptions options) {

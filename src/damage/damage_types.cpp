@@ -1,6 +1,7 @@
 #include "damage/damage_types.h"
 
 #include "damage/demage_handler.h"
+#include "damage/gameplay_demage_handler.h"
 
 namespace damage {
 
@@ -10,6 +11,15 @@ void registerDamageTypes(platform::ComponentTypes& types) {
         .op("OnRepair", &DemageHandler::OnRepair)
         .op("OnRepairNow", &DemageHandler::OnRepairNow)
         .op("repairing", &DemageHandler::repairing);
+    types.add<GameplayDemageHandler>("GameplayDemageHandler")
+        .op("OnOpenDemage", &GameplayDemageHandler::OnOpenDemage)
+        .op("OnRepair", &GameplayDemageHandler::OnRepair)
+        .op("OnRepairNow", &GameplayDemageHandler::OnRepairNow)
+        .op("OnVideoCash", &GameplayDemageHandler::OnVideoCash)
+        .op("OnNext", &GameplayDemageHandler::OnNext)
+        .op("OnMenu", &GameplayDemageHandler::OnMenu)
+        .op("repairing", &GameplayDemageHandler::repairing)
+        .op("leave", &GameplayDemageHandler::leave);
 }
 
 }  // namespace damage

@@ -1,0 +1,130 @@
+#include "car/desk_driving.h"
+
+#include <algorithm>
+
+#include "car/race_links.h"
+#include "platform/engine.h"
+#include "platform/fields.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_actions.h"
+#include "platform/ui/ui_system.h"
+
+namespace car {
+
+namespace {
+
+const char* const KEY_HELP_SHOWN = "Key Help Shown";
+
+bool anyDown(const platform::Input& input, const std::vector<std::string>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return input.getKeyDown(k); });
+}
+bool anyHeld(const platform::Input& input, const std::vector<std::string>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return input.getKey(k); });
+}
+// A control the player could press with a finger now.
+platform::ui::Selectable* usable(platform::GameObject& control) {
+    auto* widget = control.getComponent<platform::ui::Selectable>();
+    return widget && widget->isInteractable() && platform::ui::isShown(control) ? widget : nullptr;
+}
+
+}  // namespace
+
+void DeskDriving::KeyControl::fields(platform::FieldVisitor& v) {
+    v.field("keys", keys);
+    v.ref("control", control);
+}
+
+void DeskDriving::fields(platform::FieldVisitor& v) {
+    v.records("controls", controls);
+    v.field("tapKeys", tapKeys);
+    v.field("confirmKeys", confirmKeys);
+    v.field("pauseKeys", pauseKeys);
+    v.field("previousChoiceKeys", previousChoiceKeys);
+    v.field("nextChoiceKeys", nextChoiceKeys);
+    v.ref("controlSelectPanel", controlSelectPanel);
+    v.refs("controlChoices", controlChoices);
+    v.ref("keyHelp", keyHelp);
+}
+
+void DeskDriving::load() {
+    race_ = findRaceCentral(scene());
+    held_.assign(controls.size(), false);
+    if (keyHelp) keyHelp->setActive(false);
+}
+
+void DeskDriving::update() {
+    const auto& input = engine().input();
+    keyHelpStep();
+    if (race_ && !race_->tapCanvasPressed()) {
+        if (anyDown(input, tapKeys)) race_->tapStartCanvas();
+        return;
+    }
+    if (handleControlSelect()) return;
+    if (race_ && anyDown(input, pauseKeys)) {
+        if (race_->paused()) {
+            race_->OnResume();
+            return;
+        }
+        // Not before the start, after the result, or while the demo race holds the game.
+        if (race_->gameplayStarted() && !race_->gameDecision() && engine().time().timeScale > 0) {
+            race_->OnPause();
+            return;
+        }
+    }
+    if (race_ && (race_->paused() || race_->gameDecision()) && anyDown(input, confirmKeys) && race_->confirmOpenDialog()) return;
+    handleControls();
+}
+
+bool DeskDriving::handleControlSelect() {
+    if (!controlSelectPanel || !controlSelectPanel->activeInHierarchy() || controlChoices.empty()) return false;
+    const auto& input = engine().input();
+    const int last = int(controlChoices.size()) - 1;
+    choice_ = std::clamp(choice_, 0, last);
+    if (anyDown(input, previousChoiceKeys)) choice_ = std::max(0, choice_ - 1);
+    if (anyDown(input, nextChoiceKeys)) choice_ = std::min(last, choice_ + 1);
+    auto* chosen = controlChoices[size_t(choice_)];
+    if (chosen) engine().service<platform::ui::UiSystem>().setSelected(chosen);
+    if (chosen && (anyDown(input, confirmKeys) || anyDown(input, tapKeys))) platform::ui::pressWidget(*chosen);
+    return true;
+}
+
+void DeskDriving::handleControls() {
+    const auto& input = engine().input();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        auto* control = controls[i].control;
+        if (!control) continue;
+        if (!held_[i] && anyDown(input, controls[i].keys)) {
+            if (auto* widget = usable(*control)) {
+                widget->pointerDown();
+                held_[i] = true;
+            }
+        } else if (held_[i] && !anyHeld(input, controls[i].keys)) {
+            held_[i] = false;
+            auto* widget = control->getComponent<platform::ui::Selectable>();
+            if (!widget) continue;
+            // Let go in any case, as a lifted finger would; a click only on a control still usable.
+            widget->pointerUp();
+            if (usable(*control)) widget->pointerClick();
+        }
+    }
+}
+
+void DeskDriving::keyHelpStep() {
+    if (!keyHelp) return;
+    const double now = engine().time().timeSinceSceneLoad();
+    if (!helpShown_ && race_ && race_->gameplayStarted()) {
+        helpShown_ = true;
+        auto& prefs = engine().prefs();
+        if (prefs.getInt(KEY_HELP_SHOWN, 0) == 0) {
+            prefs.setInt(KEY_HELP_SHOWN, 1);
+            keyHelp->setActive(true);
+            helpUntil_ = now + kKeyHelpSeconds;
+        }
+    }
+    if (keyHelp->activeSelf() && now >= helpUntil_) keyHelp->setActive(false);
+}
+
+}  // namespace car

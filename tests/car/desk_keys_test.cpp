@@ -1,0 +1,167 @@
+// Driving at a desk: each key works its on-screen control exactly as a finger does, only
+// while that control could be pressed; Enter or Space taps the start screen, picks the
+// control mode and confirms a race dialog; Escape or P pauses and resumes; the key help
+// shows once.
+#include "car/car_dash_board.h"
+#include "platform/input.h"
+#include "platform/prefs/prefs.h"
+#include "race_fixture.h"
+
+namespace {
+
+using car_test::RaceSetup;
+using car_test::RaceTest;
+
+class DeskKeys : public RaceTest {
+protected:
+    void racing(RaceSetup setup = {}) {
+        setup.hud = true;
+        setup.camera = true;
+        build(setup);
+        race->tapped = true;
+        race->enableControls();
+        frame();
+    }
+    void key(const std::string& name, bool down) {
+        if (down) engine().input().keyDown(name);
+        else engine().input().keyUp(name);
+        frame();
+    }
+    void tap(const std::string& name) {
+        key(name, true);
+        key(name, false);
+    }
+    // What the driving inputs hold, to compare a key with a finger.
+    struct Held {
+        float target, gas, brake;
+        int nosLevel;
+        bool operator==(const Held&) const = default;
+    };
+    // A frame later, so the NOS handler has taken a press whichever came first in the frame.
+    Held held() {
+        frame();
+        return {inputs->_targetInput, inputs->_gasInput, inputs->_brakeInput, nos->_nosLevel};
+    }
+};
+
+TEST_F(DeskKeys, EachKeyHoldsAndReleasesTheSameOperationAsItsControl) {
+    struct Case { const char* key; const char* control; };
+    const Case cases[] = {
+        {"Left", "Steer Left Button"}, {"a", "Steer Left Button"}, {"Right", "Steer Right Button"},
+        {"d", "Steer Right Button"},   {"Down", "Brake Button"},   {"s", "Brake Button"},
+        {"Space", "Handbrake Button"}, {"Shift", "NOS Button"},    {"n", "NOS Button"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.key);
+        game_.reset();
+        racing();
+        ASSERT_FALSE(platform::ui::pointerDownOn(*object(c.control)));
+        frame();
+        const Held byFinger = held();
+        ASSERT_FALSE(platform::ui::pointerUpOn(*object(c.control)));
+        frame();
+        const Held fingerLetGo = held();
+
+        game_.reset();
+        racing();
+        key(c.key, true);
+        EXPECT_EQ(held(), byFinger) << "held by the key as by a finger";
+        key(c.key, false);
+        EXPECT_EQ(held(), fingerLetGo) << "let go as a finger lets go";
+    }
+}
+
+TEST_F(DeskKeys, ClickControlsAnswerOnTheKeysRelease) {
+    racing();
+    const int mode = game().prefs().getInt("Camera Mode", 0);
+    tap("c");
+    EXPECT_NE(game().prefs().getInt("Camera Mode", 0), mode);
+    key("r", true);
+    EXPECT_EQ(race->respawns, 0);
+    key("r", false);
+    EXPECT_EQ(race->respawns, 1);
+}
+
+TEST_F(DeskKeys, AControlThatIsHiddenOrLockedIgnoresItsKey) {
+    RaceSetup setup;
+    setup.controlMode = 1;  // tilt: the steering buttons are hidden
+    racing(setup);
+    key("Left", true);
+    EXPECT_FLOAT_EQ(inputs->_targetInput, 0) << "the hidden button does not steer";
+    frame();
+    EXPECT_FLOAT_EQ(controller->steerInput, -1) << "in tilt mode the key steers through the tilt axis";
+    key("Left", false);
+
+    game_.reset();
+    setup = {};
+    setup.demo = true;  // the demo race: the NOS buttons are locked, the brake closed
+    racing(setup);
+    tap("n");
+    frame();
+    EXPECT_EQ(nos->_nosLevel, 0);
+    key("Down", true);
+    EXPECT_FLOAT_EQ(inputs->_gasInput, 1);
+}
+
+TEST_F(DeskKeys, EnterOrSpaceTapsTheStartScreenOnce) {
+    for (const char* k : {"Return", "Space"}) {
+        game_.reset();
+        RaceSetup setup;
+        setup.hud = true;
+        build(setup);
+        tap(k);
+        EXPECT_TRUE(race->tapped) << k;
+        EXPECT_FLOAT_EQ(inputs->_brakeInput, 1) << "the tap is not also a handbrake press";
+    }
+}
+
+TEST_F(DeskKeys, EscapeOrPPausesTheRaceAndResumesIt) {
+    racing();
+    tap("Escape");
+    EXPECT_EQ(race->pauses, 1);
+    tap("p");
+    EXPECT_EQ(race->resumes, 1);
+    tap("p");
+    tap("Return");  // the pause dialog's resume
+    EXPECT_EQ(race->confirms, 1);
+    EXPECT_FALSE(race->isPaused);
+
+    race->decided = true;
+    tap("Escape");
+    EXPECT_EQ(race->pauses, 2) << "no pause after the result";
+}
+
+TEST_F(DeskKeys, ThePanelsChoiceIsMadeWithTheArrowsAndConfirmed) {
+    RaceSetup setup;
+    setup.demo = true;
+    setup.controlMode = 0;
+    racing(setup);
+    hud->getComponent<car::CarDashBoard>()->activatePanel();
+    frame();
+    tap("Right");
+    tap("Return");
+    EXPECT_EQ(game().prefs().getInt("ControlMode", -1), 1) << "tilt chosen";
+    EXPECT_FALSE(shown("Control Select Panel"));
+}
+
+TEST_F(DeskKeys, TheKeyHelpShowsForTheFirstRaceOnly) {
+    RaceSetup setup;
+    setup.hud = true;
+    build(setup);
+    EXPECT_FALSE(object("Key Help")->activeSelf());
+    race->tapped = true;
+    race->enableControls();
+    frame();
+    EXPECT_TRUE(object("Key Help")->activeSelf());
+    game().advance(12.5);
+    EXPECT_FALSE(object("Key Help")->activeSelf());
+
+    // The next race on the same store.
+    scene().destroy(*hud);
+    frame();
+    hud = engine().instantiate("Race UI\\HUD");
+    frame();
+    EXPECT_FALSE(object("Key Help")->activeSelf());
+}
+
+}  // namespace
