@@ -11,6 +11,15 @@
 //
 // The race calls the car side directly through its real headers (custom_inputs.h,
 // car_dash_board.h, nos_handler.h, nospickups.h and damage/gameplay_demage_handler.h).
+//
+// The car templates carry `NosHandler` but not `CustomInputs` (a template driven by a tool
+// or a computer driver keeps its own inputs). The race adds `CustomInputs` to the player's
+// car as it makes it, before the car loads, so the controller takes it as its input source:
+//
+//   scene.beginBatch();
+//   auto* car = engine.instantiate(path, position, rotation);
+//   car->addComponent<car::CustomInputs>();
+//   scene.endBatch();
 #include "platform/event.h"
 
 namespace platform {

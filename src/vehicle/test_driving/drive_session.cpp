@@ -73,9 +73,6 @@ std::unique_ptr<DriveSession> DriveSession::start(platform::Engine& engine, cons
     ScriptedDriver* driver = nullptr;
     if (car) {
         if (setup.asPlayer) car->setTag("Player");
-        // The scripted driver drives: the template's own driving inputs (the player's controls) stay off.
-        for (auto& c : car->components())
-            if (dynamic_cast<CarInputSource*>(c.get())) c->setEnabled(false);
         driver = &car->addComponent<ScriptedDriver>();
         driver->track = &track;
         driver->yawRateLimit = setup.asPlayer ? 0.45f : 7.0f;
