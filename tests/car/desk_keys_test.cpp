@@ -4,6 +4,7 @@
 // shows once.
 #include "car/car_dash_board.h"
 #include "platform/input.h"
+#include "platform/window/window.h"
 #include "platform/prefs/prefs.h"
 #include "race_fixture.h"
 
@@ -50,6 +51,8 @@ TEST_F(DeskKeys, EachKeyHoldsAndReleasesTheSameOperationAsItsControl) {
         {"Left", "Steer Left Button"}, {"a", "Steer Left Button"}, {"Right", "Steer Right Button"},
         {"d", "Steer Right Button"},   {"Down", "Brake Button"},   {"s", "Brake Button"},
         {"Space", "Handbrake Button"}, {"Shift", "NOS Button"},    {"n", "NOS Button"},
+        // A gamepad's buttons, by the names the window gives them.
+        {"Gamepad X", "Handbrake Button"}, {"Gamepad RB", "NOS Button"}, {"Gamepad LB", "Brake Button"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.key);
@@ -69,6 +72,15 @@ TEST_F(DeskKeys, EachKeyHoldsAndReleasesTheSameOperationAsItsControl) {
         key(c.key, false);
         EXPECT_EQ(held(), fingerLetGo) << "let go as a finger lets go";
     }
+}
+
+TEST(GamepadStick, SteersMinus1To1WithADeadZoneInTheMiddle) {
+    struct Case { int raw; float value; };
+    for (auto c : {Case{0, 0}, Case{4000, 0}, Case{-4000, 0}, Case{32767, 1}, Case{-32768, -1}, Case{-32767, -1}}) {
+        EXPECT_FLOAT_EQ(platform::controllerStickValue(c.raw), c.value) << c.raw;
+    }
+    const float half = platform::controllerStickValue(32767 * 575 / 1000);  // halfway between the dead zone and the end
+    EXPECT_NEAR(half, 0.5f, 0.01f);
 }
 
 TEST_F(DeskKeys, ClickControlsAnswerOnTheKeysRelease) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 #include "platform/log.h"
@@ -60,8 +62,22 @@ std::string controllerButtonKey(int button) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
         case SDL_CONTROLLER_BUTTON_A: return "Return";
         case SDL_CONTROLLER_BUTTON_B: return "Escape";
+        // The race's controls (docs/race-car.md).
+        case SDL_CONTROLLER_BUTTON_X: return "Gamepad X";
+        case SDL_CONTROLLER_BUTTON_Y: return "Gamepad Y";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Gamepad LB";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "Gamepad RB";
+        case SDL_CONTROLLER_BUTTON_BACK: return "Gamepad Back";
+        case SDL_CONTROLLER_BUTTON_START: return "Gamepad Start";
         default: return "";
     }
+}
+
+float controllerStickValue(int raw) {
+    constexpr float kDeadZone = 0.15f;
+    const float v = std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kDeadZone) return 0.0f;
+    return (v - std::copysign(kDeadZone, v)) / (1.0f - kDeadZone);
 }
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height) {
@@ -162,6 +178,10 @@ bool Window::pumpEvents(Input& input) {
                 else input.keyUp(name);
                 break;
             }
+            case SDL_CONTROLLERAXISMOTION:
+                // The left stick steers through the tilt axis, as tilting a phone would.
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.setAxis("Horizontal", controllerStickValue(e.caxis.value));
+                break;
             case SDL_KEYUP: input.keyUp(keyName(e.key.keysym.sym)); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID)
