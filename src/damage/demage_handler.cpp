@@ -50,6 +50,7 @@ void DemageHandler::takeReferences() {
     _localDateHandler = self.getComponent<DateHandler>();
     _localSoundManager = self.getComponent<InterfaceSound>();
     _localMainMenuManager = self.getComponent<MenuShell>();
+    _spendConfirmation = self.getComponent<SpendConfirmation>();
     _localShopManager = self.getComponent<ShopManager>();
 }
 
@@ -112,7 +113,8 @@ void DemageHandler::checkRepairStatus(int _selectedIndex, int _realCarIndex) {
         if (!isInvoking(REPAIR_STEP)) startRepairing();
     } else {
         _repairingStatus = false;
-        garage::setText(_repairTimer, "Condition");
+        // An undamaged car says so (its bar is then all condition) instead of a bare heading.
+        garage::setText(_repairTimer, _localDemage <= 0 ? "No damage" : "Condition");
         cancelInvoke(REPAIR_STEP);
         setNotificationShown(false);
         bool panelOpen = _localMainMenuManager && _localMainMenuManager->specialPanelStatus();
@@ -129,7 +131,7 @@ void DemageHandler::OnRepair() {
     auto& prefs = engine().prefs();
     if (_repairingStatus || _localDemage <= 0) return;  // nothing to pay for: the button is not offered
     if (ShopManager::getGoldAmmount(prefs) < _demageRepairCost) {
-        if (_localMainMenuManager) _localMainMenuManager->OnOpenShop();
+        if (_localMainMenuManager) _localMainMenuManager->OnOpenShopShortOf(ShortOf::Gold);
         return;
     }
     _localShopManager->deduceGold(_demageRepairCost);
@@ -148,7 +150,7 @@ void DemageHandler::startRepairing() {
 
 void DemageHandler::finishRepair() {
     damage::completeRepair(engine().prefs(), REAL_INDEX);
-    garage::setText(_repairTimer, "Condition");
+    garage::setText(_repairTimer, "No damage");
 }
 
 void DemageHandler::repairing() {
@@ -178,11 +180,20 @@ void DemageHandler::repairing() {
     updateDemageVisuals();
 }
 
-void DemageHandler::OnRepairNow() {
+void DemageHandler::OnRepairNow() { repairNow(false); }
+
+void DemageHandler::repairNow(bool confirmed) {
     if (!_localShopManager) return;
     if (!_repairingStatus) return;  // only offered while a timed repair runs
     if (ShopManager::getDiamondAmmount(engine().prefs()) < damage::INSTANT_REPAIR_COST) {
-        if (_localMainMenuManager) _localMainMenuManager->OnOpenShop();
+        if (_localMainMenuManager) _localMainMenuManager->OnOpenShopShortOf(ShortOf::Diamonds);
+        return;
+    }
+    if (!confirmed && _spendConfirmation) {
+        int car = REAL_INDEX;
+        _spendConfirmation->askToSpendDiamonds("Finish the repair now?", damage::INSTANT_REPAIR_COST, [this, car] {
+            if (REAL_INDEX == car) repairNow(true);
+        });
         return;
     }
     _localShopManager->deduceDiamonds(damage::INSTANT_REPAIR_COST);

@@ -25,6 +25,7 @@ class DateHandler;
 class InterfaceSound;
 class MenuShell;
 class ShopManager;
+class SpendConfirmation;
 
 class DemageHandler : public platform::Component, public CarRepairStatus {
 public:
@@ -47,6 +48,7 @@ public:
     void OnOpenDemage();
     void OnRepair();
     void OnRepairNow();
+    void repairNow(bool confirmed);
     void activateNotificationPanel();
     void dActivateNotificationPanel();
     // The repeating repair step (registered by name: it runs every 5 s while a repair shows).
@@ -85,6 +87,7 @@ private:
     DateHandler* _localDateHandler = nullptr;
     InterfaceSound* _localSoundManager = nullptr;
     MenuShell* _localMainMenuManager = nullptr;
+    SpendConfirmation* _spendConfirmation = nullptr;
     ShopManager* _localShopManager = nullptr;
     bool _referencesTaken = false;
 

@@ -66,6 +66,8 @@ void ShopManager::loadCarPropertiestoScreen(int _index) {
 int ShopManager::checkPriceMode(int _localSelectedIndex) {
     CarPurchaseClass* car = carAt(_localSelectedIndex);
     if (!car) return -1;
+    garage::setShown(_carPriceNote ? &_carPriceNote->gameObject() : nullptr, false);
+    garage::setShown(_carPrice ? &_carPrice->gameObject() : nullptr, true);
     if (car->_carCoinPrice >= 1) {
         if (_unlockPanelImage) {
             garage::setShown(&_unlockPanelImage->gameObject(), true);
@@ -83,8 +85,13 @@ int ShopManager::checkPriceMode(int _localSelectedIndex) {
         return 2;
     }
     if (car->_dailyPrize) {
+        // Not sold: the calendar gives it on its day, so that is what shows beside Buy.
         if (_unlockPanelImage) garage::setShown(&_unlockPanelImage->gameObject(), false);
         garage::setText(_carPrice, "");
+        garage::setShown(_carPrice ? &_carPrice->gameObject() : nullptr, false);
+        int day = _localRewards ? _localRewards->calendarDayOf(car->_carIndex) : 0;
+        garage::setText(_carPriceNote, day > 0 ? "Day " + std::to_string(day) + " reward" : "Calendar reward");
+        garage::setShown(_carPriceNote ? &_carPriceNote->gameObject() : nullptr, true);
         return 3;
     }
     return -1;
@@ -97,7 +104,9 @@ void ShopManager::countAcquiredCar() {
     prefs.setInt("Car Count", garage::saturatedAdd(prefs.getInt("Car Count", 1), 1));
 }
 
-void ShopManager::unlockCar() {
+void ShopManager::unlockCar() { buyCar(false); }
+
+void ShopManager::buyCar(bool confirmed) {
     CarPurchaseClass* car = carAt(_selectedIndex);
     if (!car) return;
     auto& prefs = engine().prefs();
@@ -116,6 +125,11 @@ void ShopManager::unlockCar() {
         int goldPrice = getVipOffAmmount(CAR_BUY_VIP, float(car->_carCoinPrice));
         // Diamonds are tried before gold.
         if (car->_carDiamondPrice != 0 && getDiamondAmmount(prefs) >= diamondPrice) {
+            int shown = _selectedIndex;
+            if (!diamondSpendConfirmed(confirmed, "Buy the " + car->_carName + "?", diamondPrice, [this, shown] {
+                    if (_selectedIndex == shown) buyCar(true);
+                }))
+                return;
             playSound(InterfaceClips::UnlockCars);
             deduceDiamonds(diamondPrice);
             prefs.setInt(ownedKey(car->_carIndex), 1);
@@ -125,8 +139,8 @@ void ShopManager::unlockCar() {
             deduceGold(goldPrice);
             prefs.setInt(ownedKey(car->_carIndex), 1);
             countAcquiredCar();
-        } else if (_localMainMenuManager) {
-            _localMainMenuManager->OnOpenShop();
+        } else {
+            openShopShortOf(car->_carCoinPrice != 0 ? ShortOf::Gold : ShortOf::Diamonds);
         }
     }
     checkDeals();

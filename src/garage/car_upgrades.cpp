@@ -32,18 +32,24 @@ struct ShopManager::Attribute {
     int CarPurchaseClass::*costUnit;
     bool lowerIsBetter;  // NOS: the increment lowers the consumption
     InterfaceClips buySound;
+    const char* title;
+    // How the garage shows a value of the attribute: in its unit, grip as a percentage.
+    float shownScale;
+    const char* unit;
+
+    std::string shown(float value) const { return garage::floatText(value * shownScale) + unit; }
 };
 
 const ShopManager::Attribute& ShopManager::attribute(UpdatePanels panel) {
     static const Attribute table[4] = {
         {"Car Speed#", "Car SpeedI#", &CarPurchaseClass::_carTopSpeed, &CarPurchaseClass::_maxTopSpeed,
-         &CarPurchaseClass::_topSpeedUpdateCost, false, InterfaceClips::Turbo},
+         &CarPurchaseClass::_topSpeedUpdateCost, false, InterfaceClips::Turbo, "top speed", 1, " km/h"},
         {"Car Torque#", "Car TorqueI#", &CarPurchaseClass::_carEngineTorque, &CarPurchaseClass::_maxEngineToque,
-         &CarPurchaseClass::_engineTorqueUpdateCost, false, InterfaceClips::Turbo},
+         &CarPurchaseClass::_engineTorqueUpdateCost, false, InterfaceClips::Turbo, "torque", 1, " Nm"},
         {"Car Nos#", "Car NosI#", &CarPurchaseClass::_nosConsumption, &CarPurchaseClass::_maxNos,
-         &CarPurchaseClass::_nosUpdateCost, true, InterfaceClips::Nos},
+         &CarPurchaseClass::_nosUpdateCost, true, InterfaceClips::Nos, "NOS", 1, " NOS/s"},
         {"Car Grip#", "Car GripI#", &CarPurchaseClass::_tireGrip, &CarPurchaseClass::_maxTireGrip,
-         &CarPurchaseClass::_tireGripUpdateCost, false, InterfaceClips::Skid},
+         &CarPurchaseClass::_tireGripUpdateCost, false, InterfaceClips::Skid, "tyre grip", 100, " %"},
     };
     return table[size_t(panel)];
 }
@@ -87,28 +93,32 @@ void ShopManager::buildUpgradePanel(UpdatePanels panel) {
 
     CarUpdatePanelProperties* widgets =
         size_t(panel) < _carUpdatePanels.size() ? &_carUpdatePanels[size_t(panel)] : nullptr;
-    auto showCost = [widgets](bool shown) {
+    auto showCurrency = [widgets](bool shown) {
         if (!widgets) return;
-        garage::setShown(widgets->_updateCost ? &widgets->_updateCost->gameObject() : nullptr, shown);
+        garage::setShown(widgets->_updateCost ? &widgets->_updateCost->gameObject() : nullptr, true);
         garage::setShown(widgets->_updateCurrencyType ? &widgets->_updateCurrencyType->gameObject() : nullptr, shown);
     };
     if (widgets) garage::setText(widgets->_currenUpdateLevel, std::to_string(level));
+    float increment = getCurrentIncrementFactor(prefs, a.incrementKey, car->_carIndex);
+    float now = a.lowerIsBetter ? base - increment : base + increment;
     if (v._updateFactor == -1) {
-        if (widgets) garage::setText(widgets->_nextUpdateDifference, "Max");
+        // Fully upgraded: the value it reached, and "Max" on the button instead of a price.
+        if (widgets) {
+            garage::setText(widgets->_nextUpdateDifference, a.shown(now) + " (max)");
+            garage::setText(widgets->_updateCost, "Max");
+        }
         v._maxUpdate = true;
-        showCost(false);
+        showCurrency(false);
     } else {
-        float increment = getCurrentIncrementFactor(prefs, a.incrementKey, car->_carIndex);
-        std::string next = a.lowerIsBetter
-                               ? garage::floatText(base - increment) + " - " + garage::floatText(v._updateFactor)
-                               : garage::floatText(base + increment) + " + " + garage::floatText(v._updateFactor);
+        float after = a.lowerIsBetter ? now - v._updateFactor : now + v._updateFactor;
+        std::string next = garage::floatText(now * a.shownScale) + " \u2192 " + a.shown(after);
         if (widgets) {
             garage::setText(widgets->_nextUpdateDifference, next);
             bool diamonds = v._currencyTypeDiamond;
             garage::setText(widgets->_updateCost, std::to_string(diamonds ? v._updateCostDiamonds : v._updateCostGold));
             if (widgets->_updateCurrencyType) widgets->_updateCurrencyType->setTexture(diamonds ? _diamondImage : _coinImage);
         }
-        showCost(true);
+        showCurrency(true);
     }
     _localCarUpdateVariables[size_t(panel)] = v;
 }
@@ -164,7 +174,7 @@ void ShopManager::updateCarFeature(const std::string& _key, const std::string& _
     prefs.setFloat(keyOf(_key, _carIndex), current + _updateFactor);
 }
 
-void ShopManager::buyUpgradeStep(UpdatePanels panel) {
+void ShopManager::buyUpgradeStep(UpdatePanels panel, bool confirmed) {
     const CarUpdateVariables v = _localCarUpdateVariables[size_t(panel)];
     CarPurchaseClass* car = carAt(_selectedIndex);
     auto& prefs = engine().prefs();
@@ -174,9 +184,16 @@ void ShopManager::buyUpgradeStep(UpdatePanels panel) {
         int price = v._currencyTypeDiamond ? v._updateCostDiamonds : v._updateCostGold;
         int balance = v._currencyTypeDiamond ? getDiamondAmmount(prefs) : getGoldAmmount(prefs);
         if (balance < price) {
-            if (_localMainMenuManager) _localMainMenuManager->OnOpenShop();
+            openShopShortOf(v._currencyTypeDiamond ? ShortOf::Diamonds : ShortOf::Gold);
         } else {
             const Attribute& a = attribute(panel);
+            int shown = _selectedIndex;
+            if (v._currencyTypeDiamond &&
+                !diamondSpendConfirmed(confirmed, "Upgrade " + std::string(a.title) + " to the top level?", price,
+                                       [this, shown, panel] {
+                                           if (_selectedIndex == shown) buyUpgradeStep(panel, true);
+                                       }))
+                return;
             prefs.setInt(CAR_UPDATES, garage::saturatedAdd(prefs.getInt(CAR_UPDATES, 0), 1));
             playSound(a.buySound);
             updateCarFeature(a.incrementKey, a.levelKey, car->_carIndex, v._updateFactor, currency, price);
@@ -187,10 +204,10 @@ void ShopManager::buyUpgradeStep(UpdatePanels panel) {
     UpdateMeter();
 }
 
-void ShopManager::OnUpdateSpeed() { buyUpgradeStep(UpdatePanels::TopSpeed); }
-void ShopManager::OnUpdateTorque() { buyUpgradeStep(UpdatePanels::Torque); }
-void ShopManager::OnUpdateNos() { buyUpgradeStep(UpdatePanels::Nos); }
-void ShopManager::OnUpdateTire() { buyUpgradeStep(UpdatePanels::Grip); }
+void ShopManager::OnUpdateSpeed() { buyUpgradeStep(UpdatePanels::TopSpeed, false); }
+void ShopManager::OnUpdateTorque() { buyUpgradeStep(UpdatePanels::Torque, false); }
+void ShopManager::OnUpdateNos() { buyUpgradeStep(UpdatePanels::Nos, false); }
+void ShopManager::OnUpdateTire() { buyUpgradeStep(UpdatePanels::Grip, false); }
 
 void ShopManager::setLevelToMax(const std::string& _key, int _index) { engine().prefs().setInt(keyOf(_key, _index), MAX_LEVEL); }
 
@@ -198,7 +215,9 @@ void ShopManager::setAttributetoMax(const std::string& _key, int _index, float _
     engine().prefs().setFloat(keyOf(_key, _index), std::fabs(_defaultValue - _maxValue));
 }
 
-void ShopManager::OnUpdateAlltoMax() {
+void ShopManager::OnUpdateAlltoMax() { upgradeAllToMax(false); }
+
+void ShopManager::upgradeAllToMax(bool confirmed) {
     CarPurchaseClass* car = carAt(_selectedIndex);
     if (!car) return;
     auto& prefs = engine().prefs();
@@ -208,8 +227,14 @@ void ShopManager::OnUpdateAlltoMax() {
     if (sum >= 4 * MAX_LEVEL) {
         // Nothing left to raise: never charge for it.
     } else if (getDiamondAmmount(prefs) < price) {
-        if (_localMainMenuManager) _localMainMenuManager->OnOpenShop();
+        openShopShortOf(ShortOf::Diamonds);
     } else {
+        int shown = _selectedIndex;
+        if (!diamondSpendConfirmed(confirmed, "Upgrade everything on the " + car->_carName + " to the top?", price,
+                                   [this, shown] {
+                                       if (_selectedIndex == shown) upgradeAllToMax(true);
+                                   }))
+            return;
         playSound(InterfaceClips::UnlockCars);
         deduceDiamonds(price);
         for (int p = 0; p < 4; ++p) {

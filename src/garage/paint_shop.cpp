@@ -34,8 +34,12 @@ void ShopManager::updateCarPaint() {
     auto& prefs = engine().prefs();
     std::string key = SessionVariables::CAR_COLOR + std::to_string(_realCarIndex);
     // The first time a car is shown, its model's own colour becomes its stored colour.
-    if (prefs.getString(key, "0") == "0") prefs.setString(key, colorEncoder(_carBodyRenderer->material().color));
-    _carBodyRenderer->material().color = colorDecoder(prefs.getString(key, "0"));
+    platform::Color own = _carBodyRenderer->material().color;
+    if (prefs.getString(key, "0") == "0") prefs.setString(key, colorEncoder(own));
+    // Magenta is what a colour text that does not decode reads as, "no stored colour": the
+    // car keeps its model's own colour, as in the race.
+    platform::Color stored = colorDecoder(prefs.getString(key, "0"));
+    _carBodyRenderer->material().color = stored == platform::Color::magenta() ? own : stored;
 }
 
 void ShopManager::OnOpenPaintWindow() {
@@ -59,6 +63,17 @@ void ShopManager::updatePaintWindow() {
         if (allFree) prefs.setInt(key, 1);
         garage::setShown(_carPaints[i]._lock, !allFree && prefs.getInt(key, 0) == 0);
     }
+    // A VIP level bought while a paint is on trial may have made it free.
+    if (!_localEncodedPaintColor.empty()) showPaintPrice();
+}
+
+bool ShopManager::paintUnlocked(int paintIndex) const { return engine().prefs().getInt(paintKey(paintIndex), 0) == 1; }
+
+void ShopManager::showPaintPrice() {
+    bool unlocked = paintUnlocked(_selectedPaintindex);
+    garage::setText(_paintCost, unlocked ? "0" : std::to_string(CAR_PAINT_COST));
+    _localPaintAvailableStatus = unlocked;
+    garage::setShown(_videoAddForPaint, !unlocked);
 }
 
 void ShopManager::OnCheckPaint(int _index) {
@@ -71,10 +86,7 @@ void ShopManager::OnCheckPaint(int _index) {
     const platform::Color& color = _carPaints[size_t(_index)]._paintColor;
     _localEncodedPaintColor = colorEncoder(color);
     if (_carBodyRenderer) _carBodyRenderer->material().color = color;
-    bool unlocked = engine().prefs().getInt(paintKey(_index), 0) == 1;
-    garage::setText(_paintCost, unlocked ? "0" : std::to_string(CAR_PAINT_COST));
-    _localPaintAvailableStatus = unlocked;
-    garage::setShown(_videoAddForPaint, !unlocked);
+    showPaintPrice();
     if (_paintPruchaseButton) _paintPruchaseButton->setInteractable(true);
 }
 
@@ -82,20 +94,30 @@ void ShopManager::paintCurrentPaint() {
     engine().prefs().setString(SessionVariables::CAR_COLOR + std::to_string(_realCarIndex), _localEncodedPaintColor);
 }
 
-void ShopManager::OnApplyPaint() {
+void ShopManager::OnApplyPaint() { applyPaint(false); }
+
+void ShopManager::applyPaint(bool confirmed) {
     if (_localEncodedPaintColor.empty()) {
         platform::log::warning("paint: nothing chosen to apply");
         return;
     }
+    // The price is the one of now: a VIP level bought since the paint was chosen counts.
+    updatePaintWindow();
     if (_localPaintAvailableStatus) {
         playSound(InterfaceClips::Spray);
         paintCurrentPaint();
         return;
     }
     if (getDiamondAmmount(engine().prefs()) < CAR_PAINT_COST) {
-        if (_localMainMenuManager) _localMainMenuManager->OnOpenShop();
+        openShopShortOf(ShortOf::Diamonds);
         return;
     }
+    int paint = _selectedPaintindex;
+    int car = _realCarIndex;
+    if (!diamondSpendConfirmed(confirmed, "Unlock this paint for this car?", CAR_PAINT_COST, [this, paint, car] {
+            if (_selectedPaintindex == paint && _realCarIndex == car) applyPaint(true);
+        }))
+        return;
     playSound(InterfaceClips::Spray);
     playSound(InterfaceClips::Reward);
     deduceDiamonds(CAR_PAINT_COST);

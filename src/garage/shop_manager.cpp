@@ -29,6 +29,7 @@ void ShopManager::fields(platform::FieldVisitor& v) {
     v.ref("_carClass", _carClass);
     v.ref("_carName", _carName);
     v.ref("_carPrice", _carPrice);
+    v.ref("_carPriceNote", _carPriceNote);
     v.ref("_carCount", _carCount);
     v.ref("_goldText", _goldText);
     v.ref("_diamondText", _diamondText);
@@ -69,6 +70,7 @@ void ShopManager::load() {
     _localRewards = self.getComponent<CalendarCars>();
     _localSound = self.getComponent<InterfaceSound>();
     _localMainMenuManager = self.getComponent<MenuShell>();
+    _spendConfirmation = self.getComponent<SpendConfirmation>();
     _localDemageHandler = self.getComponent<CarRepairStatus>();
     _alive = std::make_shared<bool>(true);
 
@@ -90,6 +92,16 @@ void ShopManager::load() {
 
 void ShopManager::playSound(InterfaceClips clip) {
     if (_localSound) _localSound->OnPlayInterfaceSound(clip);
+}
+
+bool ShopManager::diamondSpendConfirmed(bool confirmed, const std::string& what, int price, std::function<void()> again) {
+    if (confirmed || !_spendConfirmation) return true;
+    _spendConfirmation->askToSpendDiamonds(what, price, std::move(again));
+    return false;
+}
+
+void ShopManager::openShopShortOf(ShortOf currency) {
+    if (_localMainMenuManager) _localMainMenuManager->OnOpenShopShortOf(currency);
 }
 
 CarPurchaseClass* ShopManager::carAt(int position) {

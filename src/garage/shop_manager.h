@@ -7,6 +7,7 @@
 // store first, as `SessionVariables` takes it) write the record alone and serve the race
 // scene and the advert manager.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ class Text;
 }  // namespace platform
 
 enum class InterfaceClips;
+enum class ShortOf;
 class InterfaceSound;
+class SpendConfirmation;
 class MenuShell;
 class CalendarCars;
 class CarRepairStatus;
@@ -112,6 +115,11 @@ private:
     void closeWindows();
     void playSound(InterfaceClips clip);
     CarPurchaseClass* carAt(int position);
+    void buyCar(bool confirmed);
+    // Diamonds are spent only once the player confirmed: true when `confirmed` (or nobody
+    // can ask); otherwise asks, `again` runs on Confirm, and false.
+    bool diamondSpendConfirmed(bool confirmed, const std::string& what, int price, std::function<void()> again);
+    void openShopShortOf(ShortOf currency);
 
     // Upgrades
     struct Attribute;
@@ -122,7 +130,8 @@ private:
     void NosPanelUpdate();
     void TireGripPanelUpdate();
     void allAttributetoMaxUpdate();
-    void buyUpgradeStep(UpdatePanels panel);
+    void buyUpgradeStep(UpdatePanels panel, bool confirmed);
+    void upgradeAllToMax(bool confirmed);
     float differenceToMaxLevelChecker(float _initialAttributeValue, float _maxAttribValue,
                                       const std::string& _paramterUpdateKey, int _Carindex, bool& _finalIncrement);
     int updateFactorCost(int _localLevel, int _singleUpdateCost) const;
@@ -133,6 +142,9 @@ private:
 
     // Paint
     void paintCurrentPaint();
+    void applyPaint(bool confirmed);
+    bool paintUnlocked(int paintIndex) const;
+    void showPaintPrice();
     std::string paintKey(int paintIndex) const;
 
     // Content files (values) read at load into the records the scene wires.
@@ -158,6 +170,7 @@ private:
     platform::ui::Text* _carClass = nullptr;
     platform::ui::Text* _carName = nullptr;
     platform::ui::Text* _carPrice = nullptr;
+    platform::ui::Text* _carPriceNote = nullptr;  // instead of a price: the calendar car's day
     platform::ui::Text* _carCount = nullptr;
     // Wallet and shop
     platform::ui::Text* _goldText = nullptr;
@@ -182,6 +195,7 @@ private:
     CalendarCars* _localRewards = nullptr;
     InterfaceSound* _localSound = nullptr;
     MenuShell* _localMainMenuManager = nullptr;
+    SpendConfirmation* _spendConfirmation = nullptr;
     CarRepairStatus* _localDemageHandler = nullptr;
     platform::MeshRenderer* _carBodyRenderer = nullptr;
     int _selectedPaintindex = 0;

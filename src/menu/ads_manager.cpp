@@ -4,6 +4,8 @@
 #include "menu/main_menu_manager.h"
 #include "menu/run_state.h"
 #include "platform/ads/ad_service.h"
+#include "platform/ads/local_ads.h"
+#include "platform/content_file.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/log.h"
@@ -36,11 +38,20 @@ AdsManager* AdsManager::Instance(platform::Engine& engine) {
     return _instance;
 }
 
-void AdsManager::fields(platform::FieldVisitor& v) { v.field("zoneId", zoneId); }
+void AdsManager::fields(platform::FieldVisitor& v) {
+    v.field("zoneId", zoneId);
+    v.field("rules", _rulesFile);
+}
 
 void AdsManager::becomeInstance() {
     _instance = this;
     scene().keepOnLoad(gameObject());
+    // A real network keeps its own rules; the local service takes ours.
+    auto* local = dynamic_cast<platform::ads::LocalAdService*>(&engine().service<platform::ads::Advertising>().backend());
+    if (!local || _rulesFile.empty()) return;
+    platform::ads::AdRules rules;
+    if (platform::readContentFile(engine(), _rulesFile, [&rules](platform::FieldVisitor& v) { rules.fields(v); }))
+        local->configure(std::move(rules));
 }
 
 void AdsManager::load() {
@@ -63,16 +74,27 @@ void AdsManager::showAd() {
     if (ads.isReady()) ads.show();
 }
 
-void AdsManager::ShowRewardedVideo(int gold, int diamond) {
+std::string AdsManager::noVideoMessage() const {
+    auto& ads = engine().service<platform::ads::Advertising>();
+    auto* local = dynamic_cast<platform::ads::LocalAdService*>(&ads.backend());
+    int wait = local ? int(local->secondsUntilReady(zoneId) + 0.999) : 0;
+    if (wait <= 0) return "No video is ready. Try again later.";
+    std::string seconds = std::to_string(wait % 60);
+    if (seconds.size() < 2) seconds = "0" + seconds;
+    return "No video is ready. Try again in " + std::to_string(wait / 60) + ":" + seconds + ".";
+}
+
+bool AdsManager::ShowRewardedVideo(int gold, int diamond) {
     _goldReward = gold;
     _diamondReward = diamond;
     auto& ads = engine().service<platform::ads::Advertising>();
-    if (!ads.isReady()) return;
+    if (!ads.isReady(zoneId)) return false;
     // The result may come after a scene load; it goes to whichever instance is alive then,
     // and pays the amounts of the last request.
     ads.show(zoneId, [&engine = engine()](platform::ads::ShowResult result) {
         if (auto* self = Instance(engine)) self->HandleShowResultReward(result);
     });
+    return true;
 }
 
 void AdsManager::HandleShowResultReward(platform::ads::ShowResult result) {
@@ -88,12 +110,13 @@ void AdsManager::HandleShowResultReward(platform::ads::ShowResult result) {
     if (auto* shop = menuShop(engine())) shop->updateMarketVariables();
 }
 
-void AdsManager::ShowRewardedVideoPaint() {
+bool AdsManager::ShowRewardedVideoPaint() {
     auto& ads = engine().service<platform::ads::Advertising>();
-    if (!ads.isReady()) return;
+    if (!ads.isReady(zoneId)) return false;
     ads.show(zoneId, [&engine = engine()](platform::ads::ShowResult result) {
         if (auto* self = Instance(engine)) self->HandleShowResultPaint(result);
     });
+    return true;
 }
 
 void AdsManager::HandleShowResultPaint(platform::ads::ShowResult result) {

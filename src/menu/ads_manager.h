@@ -28,8 +28,11 @@ public:
 
     void InitAds(const std::string& gameId, bool testMode);
     void showAd();
-    void ShowRewardedVideo(int gold, int diamond);
-    void ShowRewardedVideoPaint();
+    // Both show the rewarded video when one is ready; false when none is (nothing shown).
+    bool ShowRewardedVideo(int gold, int diamond);
+    bool ShowRewardedVideoPaint();
+    // What to tell a player who asked for a video when none is ready.
+    std::string noVideoMessage() const;
 
     int goldReward() const { return _goldReward; }
     int diamondReward() const { return _diamondReward; }
@@ -40,6 +43,8 @@ private:
     void HandleShowResultPaint(platform::ads::ShowResult result);
 
     std::string zoneId = "rewardedVideo";
+    // The local advert service's lengths, cool-downs and hourly cap (a content file).
+    std::string _rulesFile;
     int _goldReward = 0;
     int _diamondReward = 0;
 };

@@ -11,6 +11,7 @@
 #include "menu/main_menu_manager.h"
 #include "menu/player_profile.h"
 #include "menu/rewards.h"
+#include "menu/scene_helpers.h"
 #include "menu/vip_handler.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -143,12 +144,16 @@ void MainMenuManager::OnApplyPaint() {
 void MainMenuManager::OnWatchVideoAdd() {
     if (auto* ads = AdsManager::Instance(engine())) ads->ShowRewardedVideoPaint();
 }
-void MainMenuManager::yesVideoFunc_diamonds() {
-    if (auto* ads = AdsManager::Instance(engine())) ads->ShowRewardedVideo(0, kVideoDiamonds);
+void MainMenuManager::askForVideo(platform::ui::Text* popupText, int gold, int diamonds) {
+    auto* ads = AdsManager::Instance(engine());
+    if (ads && ads->ShowRewardedVideo(gold, diamonds)) return;
+    // Nothing to watch: the pop-up says so and stays, instead of doing nothing.
+    playSound(InterfaceClips::Error);
+    menu::setText(popupText, ads ? ads->noVideoMessage() : "No video is ready. Try again later.");
 }
-void MainMenuManager::yesVideoFunc_Coins() {
-    if (auto* ads = AdsManager::Instance(engine())) ads->ShowRewardedVideo(kVideoCoins, 0);
-}
+
+void MainMenuManager::yesVideoFunc_diamonds() { askForVideo(_watchVideoDiamondText, 0, kVideoDiamonds); }
+void MainMenuManager::yesVideoFunc_Coins() { askForVideo(_watchVideoCoinText, kVideoCoins, 0); }
 
 void MainMenuManager::OnRepair() {
     if (_localDemageHandler) _localDemageHandler->OnRepair();

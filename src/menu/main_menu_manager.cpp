@@ -1,5 +1,7 @@
 #include "menu/main_menu_manager.h"
 
+#include <algorithm>
+
 #include "damage/demage_handler.h"
 #include "garage/inapp_purchases.h"
 #include "garage/shop_manager.h"
@@ -34,6 +36,10 @@ void MainMenuManager::fields(platform::FieldVisitor& v) {
     v.ref("quitPanel", quitPanel);
     v.ref("watchVideoDiamondPopup", watchVideoDiamondPopup);
     v.ref("watchVideoCoinPopup", watchVideoCoinPopup);
+    v.ref("_watchVideoDiamondText", _watchVideoDiamondText);
+    v.ref("_watchVideoCoinText", _watchVideoCoinText);
+    v.ref("_shopMessage", _shopMessage);
+    v.ref("_splashTapText", _splashTapText);
     v.field("splashHideDelay", _splashHideDelay);
 }
 
@@ -59,6 +65,9 @@ void MainMenuManager::load() {
     publishReferences();
     restoreSettingsToggles();
     loadClockBookkeeping();
+    if (_watchVideoDiamondText) _watchVideoDiamondQuestion = _watchVideoDiamondText->text();
+    if (_watchVideoCoinText) _watchVideoCoinQuestion = _watchVideoCoinText->text();
+    setShown(_shopMessage, false);
     if (engine().prefs().getInt("Set Splash", 1) == 1) DisableSplashWindows();
 }
 
@@ -145,6 +154,17 @@ void MainMenuManager::OnSplashTap() {
     if (_localSoundManager) _localSoundManager->OnPlayBGMusic();
     invoke("DisableSplashWindows", _splashHideDelay);
     engine().prefs().setInt("Set Splash", 1);
+    // The player sees the tap taken while the menu waits: the hint says so and fades out.
+    menu::setText(_splashTapText, "Starting...");
+    _splashFadeLeft = _splashHideDelay;
+}
+
+void MainMenuManager::fadeSplashTapText() {
+    if (_splashFadeLeft <= 0 || !_splashTapText) return;
+    _splashFadeLeft = std::max(0.0, _splashFadeLeft - engine().time().deltaTime);
+    platform::Color c = _splashTapText->color();
+    c.a = _splashHideDelay > 0 ? float(_splashFadeLeft / _splashHideDelay) : 0.0f;
+    _splashTapText->setColor(c);
 }
 
 void MainMenuManager::OnBack() {
@@ -167,10 +187,17 @@ void MainMenuManager::OnBack() {
 }
 
 void MainMenuManager::update() {
+    fadeSplashTapText();
     if (is_Shop) return;
     if (!engine().input().getKeyDown("Escape")) return;
     isQuit = !isQuit;
     setShown(quitPanel, isQuit);
+}
+
+void MainMenuManager::OnQuit() {
+    playSound(InterfaceClips::Click);
+    isQuit = true;
+    setShown(quitPanel, true);
 }
 
 void MainMenuManager::yes_func() { engine().quit(); }
@@ -208,10 +235,18 @@ void MainMenuManager::OnFree() {
 void MainMenuManager::OnOpenShop() {
     playSound(InterfaceClips::Open);
     openStackedWindow(Windows::Shop);
+    setShown(_shopMessage, false);
     if (_localShopManager) _localShopManager->openWindow(ShopManager::ShopWindowsTabs::Get);
 }
 
+void MainMenuManager::OnOpenShopShortOf(ShortOf currency) {
+    OnOpenShop();
+    menu::setText(_shopMessage, currency == ShortOf::Gold ? "Not enough gold" : "Not enough diamonds");
+    setShown(_shopMessage, true);
+}
+
 void MainMenuManager::OnOpenVip() {
+    setShown(_shopMessage, false);
     playSound(InterfaceClips::Open);
     openStackedWindow(Windows::Shop);
     if (_localShopManager) _localShopManager->openWindow(ShopManager::ShopWindowsTabs::Vip);
@@ -264,8 +299,14 @@ void MainMenuManager::OnSavePlayerNmae() {
     setShown(nameWindow, false);
 }
 
-void MainMenuManager::show_videoPanel_Diamonds() { setShown(watchVideoDiamondPopup, true); }
-void MainMenuManager::show_videoPanel_Coins() { setShown(watchVideoCoinPopup, true); }
+void MainMenuManager::show_videoPanel_Diamonds() {
+    menu::setText(_watchVideoDiamondText, _watchVideoDiamondQuestion);
+    setShown(watchVideoDiamondPopup, true);
+}
+void MainMenuManager::show_videoPanel_Coins() {
+    menu::setText(_watchVideoCoinText, _watchVideoCoinQuestion);
+    setShown(watchVideoCoinPopup, true);
+}
 void MainMenuManager::noVideoFunc_diamonds() { setShown(watchVideoDiamondPopup, false); }
 void MainMenuManager::noVideoFunc_Coins() { setShown(watchVideoCoinPopup, false); }
 

@@ -16,6 +16,7 @@ namespace platform {
 class GameObject;
 class FieldVisitor;
 namespace ui {
+class Text;
 class Toggle;
 }
 }  // namespace platform
@@ -72,6 +73,7 @@ public:
 
     // --- MenuShell, for the garage ---
     void OnOpenShop() override;
+    void OnOpenShopShortOf(ShortOf currency) override;
     void OnSevenDayReward() override;
     size_t specialStackCount() const override { return _localSpecialStack.size(); }
     bool specialPanelStatus() const override { return _specialPanelStatus; }
@@ -99,6 +101,8 @@ public:
     void OnSplashTap();
     void DisableSplashWindows();
     void OnBack();
+    // The title screen's Quit button: the same question as the back key.
+    void OnQuit();
     void yes_func();
     void no_func();
 
@@ -164,6 +168,8 @@ private:
     void specialStackCloseModule();
     bool settingsDialogShown() const;
     void showSettingsDialog(bool shown);
+    void fadeSplashTapText();
+    void askForVideo(platform::ui::Text* popupText, int gold, int diamonds);
 
     std::vector<platform::GameObject*> _windows;
     std::vector<platform::GameObject*> _dialogs;
@@ -176,5 +182,12 @@ private:
     platform::GameObject* quitPanel = nullptr;
     platform::GameObject* watchVideoDiamondPopup = nullptr;
     platform::GameObject* watchVideoCoinPopup = nullptr;
+    platform::ui::Text* _watchVideoDiamondText = nullptr;
+    platform::ui::Text* _watchVideoCoinText = nullptr;
+    std::string _watchVideoDiamondQuestion;
+    std::string _watchVideoCoinQuestion;
+    platform::ui::Text* _shopMessage = nullptr;
+    platform::ui::Text* _splashTapText = nullptr;
     double _splashHideDelay = 1.5;
+    double _splashFadeLeft = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "menu/achievements_manager.h"
 #include "menu/ad_controller.h"
+#include "menu/advert_overlay.h"
 #include "menu/ads_manager.h"
 #include "menu/first_scene.h"
 #include "menu/level_selection_handler.h"
@@ -9,6 +10,8 @@
 #include "menu/player_profile.h"
 #include "menu/rewards.h"
 #include "menu/sound_manager.h"
+#include "menu/spend_confirm_dialog.h"
+#include "menu/store_dialog.h"
 #include "menu/splash.h"
 #include "menu/vip_handler.h"
 
@@ -42,6 +45,7 @@ void registerMainMenuManager(platform::ComponentTypes& types) {
         .op("OnSplashTap", &M::OnSplashTap)
         .op("DisableSplashWindows", &M::DisableSplashWindows)
         .op("OnBack", &M::OnBack)
+        .op("OnQuit", &M::OnQuit)
         .op("yes_func", &M::yes_func)
         .op("no_func", &M::no_func)
         // forwarding
@@ -114,6 +118,13 @@ void registerMenuTypes(platform::ComponentTypes& types) {
     types.add<PlayerProfile>("PlayerProfile");
     types.add<AdsManager>("AdsManager");
     types.add<AdInitialization>("AdInitialization");
+    types.add<AdvertOverlay>("AdvertOverlay").op("OnCloseAdvert", &AdvertOverlay::OnCloseAdvert);
+    types.add<StoreDialog>("StoreDialog")
+        .op("OnConfirmPurchase", &StoreDialog::OnConfirmPurchase)
+        .op("OnCancelPurchase", &StoreDialog::OnCancelPurchase);
+    types.add<SpendConfirmDialog>("SpendConfirmDialog")
+        .op("OnConfirmSpend", &SpendConfirmDialog::OnConfirmSpend)
+        .op("OnCancelSpend", &SpendConfirmDialog::OnCancelSpend);
     types.add<ADController>("ADController")
         .op("ShowVideoAd", &ADController::ShowVideoAd)
         .op("ShowBannerAd", &ADController::ShowBannerAd)

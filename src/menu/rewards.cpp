@@ -148,6 +148,12 @@ void Rewards::retriveCurrentDayReward() {
     }
 }
 
+int Rewards::calendarDayOf(int _localIndex) const {
+    for (auto& car : _specialRewards)
+        if (car._carRewardIndex == _localIndex) return car._index;
+    return 0;
+}
+
 bool Rewards::unlockSpecialRewards(int _localIndex) {
     // The day may have turned since the last minute's refresh.
     countDays();

@@ -43,6 +43,7 @@ public:
 
     void collectReward();
     bool unlockSpecialRewards(int _localIndex) override;
+    int calendarDayOf(int _localIndex) const override;
     void OnfreeVideoCoins();
     void OnfreeVideoDiamonds();
     bool rewardCollectionStatus() const;

@@ -13,8 +13,10 @@
 #include "platform/ui/text.h"
 
 namespace {
-std::string percent(int p) { return std::to_string(p) + "%"; }
-std::string percentOrDash(int p) { return p == 0 ? "-" : percent(p); }
+// A benefit with its sign: "+10 %" for a reward that grows, "-5 %" for a price or damage that falls.
+std::string raise(int p) { return "+" + std::to_string(p) + " %"; }
+std::string cut(int p) { return "-" + std::to_string(p) + " %"; }
+std::string raiseOrDash(int p) { return p == 0 ? "-" : raise(p); }
 }  // namespace
 
 void VIPHandler::VIPContainer::fields(platform::FieldVisitor& v) {
@@ -53,6 +55,7 @@ void VIPHandler::start() {
     _localSoundManager = MainMenuManager::_localSoundManager;
     _localShopManager = MainMenuManager::_localShopManager;
     _localMainMenuManager = MainMenuManager::_localMainMenuManager;
+    _spendConfirmation = gameObject().getComponent<SpendConfirmation>();
     loadVipInfo(_currentVipIndex);
 }
 
@@ -67,12 +70,12 @@ void VIPHandler::loadVipInfo(int _index) {
     const VIPContainer& vip = _vips[size_t(_index)];
     menu::setText(_currentVipLevel, std::to_string(level) + "\nVIP");
     menu::setText(vipText(VIPFields::Header), "VIP " + std::to_string(_index + 1));
-    menu::setText(vipText(VIPFields::Level_Reward), "+" + percent(vip._levelReward));
-    menu::setText(vipText(VIPFields::Upgrade_OFF), percent(vip._upgradeFeeOff));
-    menu::setText(vipText(VIPFields::Car_OFF), percent(vip._carBuyOff));
-    menu::setText(vipText(VIPFields::Demage_OFF), percent(vip._carDemageOff));
-    menu::setText(vipText(VIPFields::Task_Reward), percentOrDash(vip._taskReward));
-    menu::setText(vipText(VIPFields::Achievement), percentOrDash(vip._achievementReward));
+    menu::setText(vipText(VIPFields::Level_Reward), raise(vip._levelReward));
+    menu::setText(vipText(VIPFields::Upgrade_OFF), cut(vip._upgradeFeeOff));
+    menu::setText(vipText(VIPFields::Car_OFF), cut(vip._carBuyOff));
+    menu::setText(vipText(VIPFields::Demage_OFF), cut(vip._carDemageOff));
+    menu::setText(vipText(VIPFields::Task_Reward), raiseOrDash(vip._taskReward));
+    menu::setText(vipText(VIPFields::Achievement), raiseOrDash(vip._achievementReward));
     menu::setText(vipText(VIPFields::Paint), vip._paintForFree ? "Free" : "-");
     if (level < MAX_VIP && level >= MIN_VIP && size_t(level) < _vipLevelCost.size()) {
         menu::setText(_vipCost, std::to_string(_vipLevelCost[size_t(level)]));
@@ -96,7 +99,9 @@ void VIPHandler::OnPreviousVip() {
     loadVipInfo(_currentVipIndex <= 0 ? last : _currentVipIndex - 1);
 }
 
-void VIPHandler::OnPurchseVipLevel() {
+void VIPHandler::OnPurchseVipLevel() { purchaseVipLevel(false); }
+
+void VIPHandler::purchaseVipLevel(bool confirmed) {
     auto& prefs = engine().prefs();
     int level = prefs.getInt("Vip Level", 0);
     // Levels are bought in order, whichever one is on display; there is none past the fifth.
@@ -107,7 +112,14 @@ void VIPHandler::OnPurchseVipLevel() {
     if (!_localShopManager) return;
     int price = _vipLevelCost[size_t(level)];
     if (ShopManager::getDiamondAmmount(prefs) < price) {
-        if (_localMainMenuManager) _localMainMenuManager->OnOpenShop();
+        if (_localMainMenuManager) _localMainMenuManager->OnOpenShopShortOf(ShortOf::Diamonds);
+        return;
+    }
+    if (!confirmed && _spendConfirmation) {
+        _spendConfirmation->askToSpendDiamonds("Buy VIP level " + std::to_string(level + 1) + "?", price, [this, level] {
+            // Only the level that was asked about: a second answer finds it bought.
+            if (engine().prefs().getInt("Vip Level", 0) == level) purchaseVipLevel(true);
+        });
         return;
     }
     if (_localSoundManager) _localSoundManager->OnPlayInterfaceSound(InterfaceClips::Reward);

@@ -18,6 +18,7 @@ class Text;
 class SoundManager;
 class ShopManager;
 class MainMenuManager;
+class SpendConfirmation;
 
 class VIPHandler : public platform::Component {
 public:
@@ -45,6 +46,7 @@ public:
     void OnNextVip();
     void OnPreviousVip();
     void OnPurchseVipLevel();
+    void purchaseVipLevel(bool confirmed);
 
     int currentVipIndex() const { return _currentVipIndex; }
 
@@ -62,5 +64,6 @@ private:
     SoundManager* _localSoundManager = nullptr;
     ShopManager* _localShopManager = nullptr;
     MainMenuManager* _localMainMenuManager = nullptr;
+    SpendConfirmation* _spendConfirmation = nullptr;
     int _currentVipIndex = 0;
 };

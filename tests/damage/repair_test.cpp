@@ -85,7 +85,7 @@ TEST(Repair, Damage5IsRepairedAtTheFirstStepAfterPaying) {
     EXPECT_FALSE(world.prefs().hasKey("Repairing#0"));
     EXPECT_FALSE(world.prefs().hasKey("Repairing#0R"));
     EXPECT_EQ(world.takeClips(), (std::vector<InterfaceClips>{InterfaceClips::Click, InterfaceClips::Repair}));
-    EXPECT_EQ(world.text("Repair Timer"), "Condition");
+    EXPECT_EQ(world.text("Repair Timer"), "No damage");
     EXPECT_FALSE(world.shown("Start Repair Button"));
 }
 
@@ -111,7 +111,7 @@ TEST(Repair, Damage15TakesAMinuteOfTheDeviceClock) {
     world.game().advance(5.1);
     EXPECT_FALSE(world.prefs().hasKey("Repairing#0"));
     EXPECT_EQ(world.prefs().getInt("Car Demage#0", -1), 0);
-    EXPECT_EQ(world.text("Repair Timer"), "Condition");
+    EXPECT_EQ(world.text("Repair Timer"), "No damage");
 }
 
 TEST(Repair, ARepairRunsOnWhileTheGameIsClosedAndTheNotificationShowsIt) {

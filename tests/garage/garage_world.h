@@ -34,6 +34,10 @@ using nlohmann::json;
 class FakeMenu : public platform::Component, public MenuShell, public InterfaceSound, public CalendarCars {
 public:
     void OnOpenShop() override { ++shopOpened; }
+    void OnOpenShopShortOf(ShortOf currency) override {
+        ++shopOpened;
+        shortOf.push_back(currency);
+    }
     void OnSevenDayReward() override { ++calendarOpened; }
     size_t specialStackCount() const override { return openPanels; }
     bool specialPanelStatus() const override { return openPanels > 0; }
@@ -45,6 +49,7 @@ public:
         engine().prefs().setInt(key, 1);
         return true;
     }
+    int calendarDayOf(int car) const override { return car == todaysCalendarCar ? 7 : 0; }
     // Closing a special panel runs the callbacks registered since, once.
     void closePanel() {
         if (openPanels > 0) --openPanels;
@@ -55,6 +60,7 @@ public:
 
     std::vector<InterfaceClips> clips;
     int shopOpened = 0;
+    std::vector<ShortOf> shortOf;
     int calendarOpened = 0;
     size_t openPanels = 0;
     int todaysCalendarCar = -1;

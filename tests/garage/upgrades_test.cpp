@@ -19,10 +19,10 @@ TEST(Upgrades, FourStepsTakeTopSpeedToItsMaximum) {
     world.openPanel("Upgrade Panel");
     struct Step { const char* level; const char* next; const char* cost; const char* currency; };
     const Step steps[] = {
-        {"1", "200 + 10", "500", "UI/Icons/Gold"},
-        {"2", "210 + 10", "1000", "UI/Icons/Gold"},
-        {"3", "220 + 10", "1500", "UI/Icons/Gold"},
-        {"4", "230 + 10", "20", "UI/Icons/Diamond"},
+        {"1", "200 \u2192 210 km/h", "500", "UI/Icons/Gold"},
+        {"2", "210 \u2192 220 km/h", "1000", "UI/Icons/Gold"},
+        {"3", "220 \u2192 230 km/h", "1500", "UI/Icons/Gold"},
+        {"4", "230 \u2192 240 km/h", "20", "UI/Icons/Diamond"},
     };
     for (auto& s : steps) {
         EXPECT_EQ(world.text("Speed Upgrade Level"), s.level);
@@ -34,8 +34,9 @@ TEST(Upgrades, FourStepsTakeTopSpeedToItsMaximum) {
         EXPECT_EQ(world.takeClips(), std::vector<InterfaceClips>{InterfaceClips::Turbo});
     }
     EXPECT_EQ(world.text("Speed Upgrade Level"), "5");
-    EXPECT_EQ(world.text("Speed Upgrade Next"), "Max");
-    EXPECT_FALSE(world.shown("Speed Upgrade Cost"));
+    EXPECT_EQ(world.text("Speed Upgrade Next"), "240 km/h (max)");
+    EXPECT_EQ(world.text("Speed Upgrade Cost"), "Max") << "the button says so instead of standing empty";
+    EXPECT_TRUE(world.shown("Speed Upgrade Cost"));
     EXPECT_FALSE(world.shown("Speed Upgrade Currency"));
     EXPECT_FLOAT_EQ(world.prefs().getFloat("Car SpeedI#0", -1), 40);
     EXPECT_EQ(world.prefs().getInt("Car Speed#0", 0), 5);
@@ -50,12 +51,12 @@ TEST(Upgrades, FourStepsTakeTopSpeedToItsMaximum) {
 
 TEST(Upgrades, NosStepsLowerTheConsumptionAndFillTheMeter) {
     GarageWorld world([](platform::Prefs& p) { p.setInt("Gold", 10000); });
-    EXPECT_EQ(world.text("Nos Upgrade Next"), "10 - 1");
+    EXPECT_EQ(world.text("Nos Upgrade Next"), "10 \u2192 9 NOS/s") << "lower is better";
     EXPECT_FLOAT_EQ(world.scaleX("Nos Meter"), 0.5f);
     world.takeClips();
     world.shop().OnUpdateNos();
     EXPECT_EQ(world.takeClips(), std::vector<InterfaceClips>{InterfaceClips::Nos});
-    EXPECT_EQ(world.text("Nos Upgrade Next"), "9 - 1");
+    EXPECT_EQ(world.text("Nos Upgrade Next"), "9 \u2192 8 NOS/s");
     EXPECT_FLOAT_EQ(world.scaleX("Nos Meter"), 0.55f);
     EXPECT_FLOAT_EQ(world.prefs().getFloat("Car NosI#0", -1), 1);
 
@@ -127,7 +128,9 @@ TEST(Upgrades, MaximiseAllIsOfferedUntilEveryAttributeIsAtTheTop) {
     struct Expect { const char* key; float value; };
     for (auto e : {Expect{"Car SpeedI#0", 40}, Expect{"Car TorqueI#0", 40}, Expect{"Car NosI#0", 4}, Expect{"Car GripI#0", 0.1f}})
         EXPECT_FLOAT_EQ(world.prefs().getFloat(e.key, -1), e.value) << e.key;
-    EXPECT_EQ(world.text("Grip Upgrade Next"), "Max");
+    EXPECT_EQ(world.text("Grip Upgrade Next"), "60 % (max)") << "grip shows as a percentage";
+    for (auto* cost : {"Speed Upgrade Cost", "Torque Upgrade Cost", "Nos Upgrade Cost", "Grip Upgrade Cost"})
+        EXPECT_EQ(world.text(cost), "Max") << cost;
     EXPECT_FLOAT_EQ(world.scaleX("Nos Meter"), (20 - (10 - 4)) / 20.0f);
 
     world.shop().OnUpdateAlltoMax();  // all at the top already: never charged again
@@ -155,7 +158,7 @@ TEST(Upgrades, MaximiseAllWithTheVipFeeAndTooFewDiamonds) {
 TEST(Upgrades, AnAttributeWithNothingToUpgradeShowsMaxAtOnce) {
     GarageWorld world;
     world.shop().previousCar();  // Flat Car: top speed 250 at base and full upgrade
-    EXPECT_EQ(world.text("Speed Upgrade Next"), "Max");
+    EXPECT_EQ(world.text("Speed Upgrade Next"), "250 km/h (max)");
     EXPECT_EQ(world.text("Speed Upgrade Level"), "1") << "the level read before the build stored 5";
     EXPECT_EQ(world.prefs().getInt("Car Speed#5", 0), 5);
     world.shop().refreshCarProperties();

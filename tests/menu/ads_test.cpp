@@ -69,14 +69,17 @@ TEST_F(Adverts, AResultInTheRaceScenePaysWithoutTouchingTheMenu) {
     open();
     goToRace();
     int gold = prefs().getInt("Gold", 250);
-    ads().ShowRewardedVideo(5, 0);
-    ads().ShowRewardedVideo(100, 0);  // a second request before the first result
-    advance(0.1);
-    EXPECT_EQ(prefs().getInt("Gold", 0), gold + 200) << "both results pay the last request's amounts";
+    EXPECT_TRUE(ads().ShowRewardedVideo(5, 0));
+    EXPECT_FALSE(ads().ShowRewardedVideo(100, 0)) << "a second request while the first video plays shows nothing";
+    advance(31);
+    EXPECT_EQ(prefs().getInt("Gold", 0), gold + 100) << "the one result pays the last request's amounts";
+    advance(180);  // the placement's cool-down
     int before = prefs().getInt("Diamonds", 1);
-    ads().ShowRewardedVideoPaint();
-    advance(0.1);
+    std::string colour = prefs().getString("Car Color#0", "");
+    EXPECT_TRUE(ads().ShowRewardedVideoPaint());
+    advance(31);
     EXPECT_EQ(prefs().getInt("Diamonds", 1), before);
+    EXPECT_EQ(prefs().getString("Car Color#0", ""), colour) << "a paint video in the race changes nothing";
     EXPECT_EQ(game->sceneName(), "Gameplay");
 }
 

@@ -18,8 +18,10 @@ TEST_F(Vip, AFreshPlayerSeesLevelOneAndItsPrice) {
     EXPECT_TRUE(shown("Shop Vip Page"));
     EXPECT_EQ(text("Vip Level Text"), "0\nVIP");
     EXPECT_EQ(text("Vip Header Text"), "VIP 1");
-    EXPECT_EQ(text("Vip Level Reward Text"), "+5%");
-    EXPECT_EQ(text("Vip Upgrade Off Text"), "5%");
+    EXPECT_EQ(text("Vip Level Reward Text"), "+5 %") << "a reward grows";
+    EXPECT_EQ(text("Vip Upgrade Off Text"), "-5 %") << "a price falls";
+    EXPECT_EQ(text("Vip Car Off Text"), "-5 %");
+    EXPECT_EQ(text("Vip Damage Off Text"), "-5 %");
     EXPECT_EQ(text("Vip Task Reward Text"), "-") << "a bonus of 0 on rewards shows as a dash";
     EXPECT_EQ(text("Vip Paint Text"), "-");
     EXPECT_EQ(text("Vip Cost Text"), "30");
@@ -30,7 +32,8 @@ TEST_F(Vip, BrowsingWrapsAndThePriceStaysTheNextLevels) {
     openShopVipPage();
     press("Vip Previous Button");
     EXPECT_EQ(text("Vip Header Text"), "VIP 5");
-    EXPECT_EQ(text("Vip Level Reward Text"), "+30%");
+    EXPECT_EQ(text("Vip Level Reward Text"), "+30 %");
+    EXPECT_EQ(text("Vip Task Reward Text"), "+50 %");
     EXPECT_EQ(text("Vip Paint Text"), "Free");
     EXPECT_EQ(text("Vip Cost Text"), "30");
     press("Vip Next Button");
@@ -46,9 +49,10 @@ TEST_F(Vip, LevelsAreBoughtInOrderWhicheverIsOnDisplay) {
     press("Vip Next Button");  // VIP 3 on display
     newSounds();
     press("Vip Buy Button");
+    press("Spend Confirm Button");
     EXPECT_EQ(prefs().getInt("Vip Level", 0), 1);
     EXPECT_EQ(prefs().getInt("Diamonds", 0), 2000 - 30);
-    EXPECT_EQ(newSounds(), std::vector<InterfaceClips>{InterfaceClips::Reward});
+    EXPECT_EQ(newSounds(), (std::vector<InterfaceClips>{InterfaceClips::Open, InterfaceClips::Reward}));
     struct Key { const char* key; int value; };
     for (auto k : {Key{"Level Reward VIP", 5}, Key{"Upgrade Fee VIP", 5}, Key{"Car Buy VIP", 5}, Key{"Car Demage VIP", 5},
                    Key{"Task Reward VIP", 0}, Key{"Paint VIP", 0}, Key{"Achievement Reward VIP", 0}})
@@ -58,6 +62,7 @@ TEST_F(Vip, LevelsAreBoughtInOrderWhicheverIsOnDisplay) {
     EXPECT_EQ(text("Vip Cost Text"), "100");
 
     press("Vip Buy Button");
+    press("Spend Confirm Button");
     EXPECT_EQ(prefs().getInt("Vip Level", 0), 2);
     EXPECT_EQ(prefs().getInt("Task Reward VIP", -1), 10) << "each level replaces the last one's bonuses";
     EXPECT_EQ(prefs().getInt("Car Buy VIP", -1), 10);
@@ -71,6 +76,7 @@ TEST_F(Vip, TheFifthLevelHidesTheBuyButton) {
     openShopVipPage();
     EXPECT_EQ(text("Vip Cost Text"), "1000");
     press("Vip Buy Button");
+    press("Spend Confirm Button");
     EXPECT_EQ(prefs().getInt("Vip Level", 0), 5);
     EXPECT_EQ(prefs().getInt("Diamonds", 0), 4000);
     EXPECT_EQ(prefs().getInt("Paint VIP", 0), 1);

@@ -20,6 +20,6 @@ void Advertising::useBackend(std::unique_ptr<AdService> backend) {
     if (backend) backend_ = std::move(backend);
 }
 
-void Advertising::afterFrame(double) { backend_->poll(); }
+void Advertising::afterFrame(double realDt) { backend_->poll(realDt); }
 
 }  // namespace platform::ads

@@ -31,8 +31,9 @@ public:
     virtual bool isReady(std::string_view placement) const = 0;
     // Shows the placement; `onResult` (may be empty) hears how it ended, from poll().
     virtual void show(std::string_view placement, ResultHandler onResult) = 0;
-    // Main thread, once per frame: delivers the results that came in.
-    virtual void poll() = 0;
+    // Main thread, once per frame, with the real time the frame took: delivers the results
+    // that came in.
+    virtual void poll(double realDt) = 0;
 };
 
 // The engine's advert service: forwards to the backend and polls it after every frame.

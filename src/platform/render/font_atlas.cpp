@@ -36,12 +36,16 @@ FontAtlas::FontAtlas(const std::string& ttfFile, float bakePixels) : bakePixels_
         return;
     }
     std::vector<unsigned char> bitmap(size_t(atlasSize_) * atlasSize_);
-    std::vector<stbtt_bakedchar> baked(kCount);
-    int baked_rows = stbtt_BakeFontBitmap(font.data(), 0, bakePixels, bitmap.data(), atlasSize_, atlasSize_, kFirst,
-                                          kCount, baked.data());
-    if (baked_rows <= 0) {
-        log::error("renderer: font " + ttfFile + " could not be baked (" +
-                   (baked_rows < 0 ? "only " + std::to_string(-baked_rows) + " glyphs fit" : std::string("unreadable")) + ")");
+    std::vector<stbtt_packedchar> baked(size_t(kCount + kArrowsCount));
+    stbtt_pack_range ranges[2] = {};
+    ranges[0] = {bakePixels, kFirst, nullptr, kCount, baked.data(), 0, 0};
+    ranges[1] = {bakePixels, kArrowsFirst, nullptr, kArrowsCount, baked.data() + kCount, 0, 0};
+    stbtt_pack_context pack;
+    bool packed = stbtt_PackBegin(&pack, bitmap.data(), atlasSize_, atlasSize_, 0, 1, nullptr) &&
+                  stbtt_PackFontRanges(&pack, font.data(), 0, ranges, 2);
+    stbtt_PackEnd(&pack);
+    if (!packed) {
+        log::error("renderer: font " + ttfFile + " could not be baked (unreadable, or its glyphs do not fit the atlas)");
         return;
     }
     for (auto& b : baked)
@@ -61,13 +65,18 @@ FontAtlas::~FontAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
+const FontAtlas::Glyph& FontAtlas::glyphOf(uint32_t cp) const {
+    if (cp >= uint32_t(kFirst) && cp < uint32_t(kFirst + kCount)) return glyphs_[cp - kFirst];
+    if (cp >= uint32_t(kArrowsFirst) && cp < uint32_t(kArrowsFirst + kArrowsCount))
+        return glyphs_[size_t(kCount) + (cp - kArrowsFirst)];
+    return glyphs_['?' - kFirst];
+}
+
 float FontAtlas::lineWidth(std::string_view line, float pixels) const {
     if (glyphs_.empty()) return 0;
     float scale = pixels / bakePixels_, width = 0;
     for (size_t at = 0; at < line.size();) {
-        uint32_t cp = nextCodePoint(line, at);
-        if (cp < kFirst || cp >= uint32_t(kFirst + kCount)) cp = '?';
-        width += glyphs_[cp - kFirst].xadvance * scale;
+        width += glyphOf(nextCodePoint(line, at)).xadvance * scale;
     }
     return width;
 }
@@ -76,9 +85,7 @@ void FontAtlas::layoutLine(std::string_view line, Vec2 origin, float pixels, std
     if (glyphs_.empty()) return;
     float scale = pixels / bakePixels_, x = origin.x;
     for (size_t at = 0; at < line.size();) {
-        uint32_t cp = nextCodePoint(line, at);
-        if (cp < kFirst || cp >= uint32_t(kFirst + kCount)) cp = '?';
-        const Glyph& g = glyphs_[cp - kFirst];
+        const Glyph& g = glyphOf(nextCodePoint(line, at));
         float w = (g.x1 - g.x0) * scale, h = (g.y1 - g.y0) * scale;
         // The baked offsets grow downward from the baseline; the screen grows upward.
         Vec2 topLeft(x + g.xoff * scale, origin.y - g.yoff * scale);

@@ -32,7 +32,11 @@ public:
 
 private:
     struct Glyph { float x0, y0, x1, y1, xoff, yoff, xadvance; };
-    static constexpr int kFirst = 32, kCount = 224;  // Latin-1 from the space on
+    // Latin-1 from the space on, then the arrows (the garage's "12 → 11.25").
+    static constexpr int kFirst = 32, kCount = 224;
+    static constexpr int kArrowsFirst = 0x2190, kArrowsCount = 4;
+    // The glyph drawn for a code point; '?' for one the atlas does not hold.
+    const Glyph& glyphOf(uint32_t cp) const;
     std::vector<Glyph> glyphs_;
     int atlasSize_ = 2048;
     float bakePixels_;
