@@ -33,7 +33,8 @@ protected:
         return *game_;
     }
 
-    vehicle::Trelk_CarControllerV3& place(const CarSetup& setup = {}) {
+    // Places the car of `setup`; `car` is set, `controller` too when it has the Trelk one.
+    void placeAnyCar(const CarSetup& setup) {
         auto& engine = game().engine();
         if (!engine.scene().find("Flat Ground")) engine.instantiate("Test Tracks\\Flat Ground");
         if (setup.camera) engine.instantiate("TrelkAssets\\Trelk Camera");
@@ -43,7 +44,12 @@ protected:
         car->setTag(setup.tag);
         if (setup.beforeLoad) setup.beforeLoad(*car);
         engine.scene().endBatch();
-        controller = car->getComponent<vehicle::Trelk_CarControllerV3>();
+        controller = car ? car->getComponent<vehicle::Trelk_CarControllerV3>() : nullptr;
+    }
+
+    vehicle::Trelk_CarControllerV3& place(const CarSetup& setup = {}) {
+        placeAnyCar(setup);
+        EXPECT_NE(controller, nullptr) << setup.car << " has no Trelk_CarControllerV3";
         return *controller;
     }
 

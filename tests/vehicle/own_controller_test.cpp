@@ -16,7 +16,7 @@ using car::Controller;
 class OwnController : public CarTest {
 protected:
     Controller& placeCompact(std::function<void(platform::GameObject&)> beforeLoad = {}) {
-        place({.car = "TrelkAssets\\Compact Car", .beforeLoad = std::move(beforeLoad)});
+        placeAnyCar({.car = "TrelkAssets\\Compact Car", .beforeLoad = std::move(beforeLoad)});
         own = car->getComponent<Controller>();
         return *own;
     }

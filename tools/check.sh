@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Deeper checks than the test suite, each in its own build directory:
+#
+#   tools/check.sh asan            the whole suite built with clang under AddressSanitizer,
+#                                  UndefinedBehaviorSanitizer (float-cast-overflow included)
+#                                  and LeakSanitizer, into build-asan/
+#   tools/check.sh asan FILTER     only the tests whose names match the ctest regex FILTER
+#   tools/check.sh kill N          a preference writer SIGKILLed N times at random moments;
+#                                  every acknowledged write must survive each kill
+#   tools/check.sh fuzz SECONDS    each libFuzzer target for SECONDS, into build-fuzz/
+#
+# Installs clang and its sanitizer runtimes itself when they are missing (Debian 12);
+# tools/build.sh does not need them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+jobs="${JOBS:-8}"
+
+usage() {
+  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+  exit 2
+}
+
+install_clang() {
+  local packages=(clang libclang-rt-14-dev llvm)
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    local sudo_cmd=""
+    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+    $sudo_cmd apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  # The normal build's dependencies.
+  tools/build.sh >/dev/null
+}
+
+sanitizers="address,undefined,float-cast-overflow"
+
+# Every report ends the run, leaks included; leaks inside the system's display and sound
+# libraries (not our code) are listed in tools/lsan.supp.
+export_sanitizer_options() {
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+}
+
+configure_sanitized() {
+  local dir="$1"
+  shift
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+      -DCMAKE_C_FLAGS="-fsanitize=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+      -DCMAKE_CXX_FLAGS="-fsanitize=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" "$@"
+  fi
+}
+
+# Display and sound libraries load drivers with dlopen and unload them at exit; a leak
+# reported from an unloaded driver has no module name to suppress by, so drivers stay
+# loaded for the run (dlclose does nothing) and tools/lsan.supp can name them.
+keep_drivers_loaded() {
+  local dir="$1"
+  mkdir -p "$dir/tools"
+  printf 'int dlclose(void* handle) { (void)handle; return 0; }\n' > "$dir/tools/keep_loaded.c"
+  clang -shared -fPIC -O1 -o "$dir/tools/libkeep_loaded.so" "$dir/tools/keep_loaded.c"
+  export LD_PRELOAD="$root/$dir/tools/libkeep_loaded.so"
+}
+
+run_asan() {
+  install_clang
+  configure_sanitized build-asan
+  cmake --build build-asan -j"$jobs"
+  export_sanitizer_options
+  keep_drivers_loaded build-asan
+  if [ $# -gt 0 ]; then
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -R "$1"
+  else
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
+  fi
+}
+
+run_kill() {
+  local rounds="$1"
+  tools/build.sh >/dev/null
+  build/bench/prefs_kill_check "$rounds"
+}
+
+run_fuzz() {
+  local seconds="$1"
+  install_clang
+  configure_sanitized build-fuzz -DGRIDLINE_FUZZ=ON
+  cmake --build build-fuzz -j"$jobs" --target fuzz_targets
+  export_sanitizer_options
+  local status=0
+  for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    local name
+    name="$(basename "$target")"
+    local corpus="build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    cp -n fuzz/corpus/"${name#fuzz_}"/* "$corpus"/ 2>/dev/null || true
+    echo "== $name for ${seconds} s"
+    if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/$name-" \
+        "$corpus" 2>"build-fuzz/$name.log"; then
+      echo "$name found a fault; see build-fuzz/$name.log and build-fuzz/$name-*"
+      status=1
+    fi
+    grep -E "stat::number_of_executed_units|stat::new_units_added" "build-fuzz/$name.log" || true
+  done
+  return $status
+}
+
+[ $# -ge 1 ] || usage
+case "$1" in
+  asan) shift; run_asan "$@" ;;
+  kill) [ $# -eq 2 ] || usage; run_kill "$2" ;;
+  fuzz) [ $# -eq 2 ] || usage; run_fuzz "$2" ;;
+  *) usage ;;
+esac
