@@ -75,15 +75,18 @@ void CarDashBoard::load() {
         for (auto* button : _nosButtons)
             if (button) button->setInteractable(false);
     }
-    if (_gamemanager) {
+}
+
+// The race's bootstrap publishes the player's car and the chase camera, and empties the start
+// event, in its own load step, which may come after this object's: both are taken before the
+// first frame instead, so the order of the scene's objects does not matter.
+void CarDashBoard::start() {
+    takePlayerReferences();
+    if (_gamemanager && !startEvent_) {
         startEvent_ = &_gamemanager->startGameEvent();
         startSubscription_ = startEvent_->add([this] { StartGame(); });
     }
 }
-
-// The player's car and the chase camera are published by the race's bootstrap, which may
-// come after this object's load step; they are taken before the first frame.
-void CarDashBoard::start() { takePlayerReferences(); }
 
 void CarDashBoard::takePlayerReferences() {
     if (!_gamemanager) return;

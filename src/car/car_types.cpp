@@ -26,7 +26,11 @@ void registerCarTypes(platform::ComponentTypes& types) {
         .op("OnSteerDownRight", &CustomInputs::OnSteerDownRight)
         .op("OnSteerUpLeft", &CustomInputs::OnSteerUpLeft)
         .op("OnSteerUpRight", &CustomInputs::OnSteerUpRight)
-        .op("NoSUsed", &CustomInputs::NoSUsed);
+        .op("NoSUsed", &CustomInputs::NoSUsed)
+        // The names the race's central object forwards its own buttons under.
+        .op("OnNos", &CustomInputs::NoSUsed)
+        .op("handBrakeDown", &CustomInputs::OnHandBrakeDown)
+        .op("handBrakeUp", &CustomInputs::OnHandBrakeUp);
     types.add<CarDashBoard>("CarDashBoard")
         .op("changeCameraMode", &CarDashBoard::changeCameraMode)
         .op("onBrakeDown", &CarDashBoard::onBrakeDown)
