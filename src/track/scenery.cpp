@@ -1,6 +1,7 @@
 // What makes a track recognisable from the car: trees, stands, cones, lamps, buildings and
 // rocks along its runs, and the start gantry. Visual only (beyond the walls nothing is
 // reached), merged into one model per colour so a track is a handful of draws.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -97,9 +98,11 @@ void lamp(Painter& p, Vec3 at, Vec3 towardsRoad) {
     p.box("Lamps", {1.0f, 0.95f, 0.7f, 1}, at + towardsRoad * 2.3f + Vec3(0, 7.5f, 0), Vec3(0.6f, 0.3f, 0.6f), 0);
 }
 
-void building(Painter& p, Vec3 at, float yaw, uint32_t seed) {
+// A block with its front `at`, standing back along `away`.
+void building(Painter& p, Vec3 at, Vec3 away, float yaw, uint32_t seed) {
     const float w = 10.0f + 12.0f * jitter(seed), h = 6.0f + 22.0f * jitter(seed + 1), dep = 10.0f + 8.0f * jitter(seed + 2);
-    const Color walls[] = {{0.72f, 0.66f, 0.58f, 1}, {0.55f, 0.58f, 0.63f, 1}, {0.78f, 0.5f, 0.38f, 1}};
+    at += away * (dep * 0.5f);
+    const Color walls[] = {{0.86f, 0.74f, 0.5f, 1}, {0.45f, 0.5f, 0.6f, 1}, {0.66f, 0.32f, 0.24f, 1}};
     p.box(seed % 3 == 0 ? "Buildings Sand" : seed % 3 == 1 ? "Buildings Grey" : "Buildings Brick", walls[seed % 3], at, Vec3(w, h, dep), yaw);
     p.box("Roofs", {0.25f, 0.25f, 0.27f, 1}, at + Vec3(0, h, 0), Vec3(w + 0.4f, 0.5f, dep + 0.4f), yaw);
 }
@@ -111,12 +114,16 @@ void TrackObjects::scenery(RaceTrack& t) {
     const CentreLine& line = t.line();
     Painter painter;
     const int n = int(line.samples.size());
-    // Nothing may stand on another part of the track: keep clear of every sample's walls.
-    auto clearOfTrack = [&](Vec3 at, float radius) {
+    // Nothing may stand on the track: keep clear of the walls of every part of it (the part
+    // the thing stands beside is cleared by its offset; its footprint only counts elsewhere).
+    auto clearOfTrack = [&](Vec3 at, float alongAt, float radius) {
         for (int i = 0; i < n; i += 2) {
             const LineSample& s = line.samples[size_t(i)];
+            float apart = std::abs(s.distance - alongAt);
+            if (line.closed) apart = std::min(apart, line.length - apart);
             const float gap = glm::length(glm::vec2(at.x - s.position.x, at.z - s.position.z));
-            if (gap < wallOffset(d, s) + radius) return false;
+            const float reach = apart < 40.0f ? 1.0f : radius;
+            if (gap < wallOffset(d, s) + reach) return false;
         }
         return true;
     };
@@ -132,8 +139,8 @@ void TrackObjects::scenery(RaceTrack& t) {
                 Vec3 pos = s.position + s.right * (side * lateral);
                 pos.y = groundBeside(d, s, lateral);
                 const float yaw = glm::radians(s.heading) + (side > 0 ? 3.14159265f : 0.0f);
-                const float footprint = run.kind == "stands" ? 9.0f : run.kind == "buildings" ? 12.0f : 2.5f;
-                if (!clearOfTrack(pos, footprint)) continue;
+                const float footprint = run.kind == "stands" ? 9.0f : run.kind == "buildings" ? 20.0f : 2.5f;
+                if (!clearOfTrack(pos, s.distance, footprint)) continue;
                 if (run.kind == "trees" || run.kind == "pines")
                     tree(painter, pos, 0.8f + 0.6f * jitter(seed), run.kind == "pines");
                 else if (run.kind == "stands")
@@ -143,7 +150,7 @@ void TrackObjects::scenery(RaceTrack& t) {
                 else if (run.kind == "lamps")
                     lamp(painter, pos, -s.right * side);
                 else if (run.kind == "buildings")
-                    building(painter, pos, yaw, seed);
+                    building(painter, pos, s.right * side, yaw, seed);
                 else if (run.kind == "rocks")
                     painter.box("Rocks", {0.5f, 0.48f, 0.45f, 1}, pos - Vec3(0, 0.3f, 0),
                                 Vec3(1.5f + 3 * jitter(seed), 1.0f + 2.5f * jitter(seed + 3), 1.5f + 3 * jitter(seed + 5)), yaw + jitter(seed));

@@ -20,7 +20,8 @@ namespace track_test {
 // The levels the race loads, by resource path.
 inline const std::vector<std::string>& levelPaths() {
     static const std::vector<std::string> paths = {
-        "Levels\\Levels 1",
+        "Levels\\Levels 1", "Levels\\Levels 2", "Levels\\Levels 3", "Levels\\Levels 4", "Levels\\Levels 5",
+        "Levels\\Levels 6", "Levels\\Levels 7", "Levels\\Levels 8", "Demo Scene\\Demo Gameplay",
     };
     return paths;
 }
