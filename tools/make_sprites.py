@@ -237,6 +237,14 @@ def background(top, bottom, stripes=None):
     return shade
 
 
+def chequer(columns, rows):
+    """A racing chequer of columns x rows squares, white and near-black."""
+    def shade(x, y):
+        dark = (int(x * columns) + int(y * rows)) % 2
+        return (0.06, 0.06, 0.08, 1) if dark else (1, 1, 1, 1)
+    return shade
+
+
 SPRITES = {
     'UI/Menu/Button': (8, 64, button),
     'UI/Menu/Tab': (8, 64, tab),
@@ -254,6 +262,7 @@ SPRITES = {
     'UI/Stars/One': (144, 48, stars(1)),
     'UI/Stars/Two': (144, 48, stars(2)),
     'UI/Stars/Three': (144, 48, stars(3)),
+    'UI/Backgrounds/Chequer': (640, 8, chequer(160, 2)),
     'UI/Backgrounds/Splash': (8, 128, background((0.08, 0.1, 0.18), (0.01, 0.01, 0.03))),
     'UI/Backgrounds/Loading': (8, 128, background((0.07, 0.09, 0.15), (0.01, 0.01, 0.03))),
     'UI/Backgrounds/Arena': (96, 96, background((0.16, 0.2, 0.36), (0.32, 0.12, 0.16),
