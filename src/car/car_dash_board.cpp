@@ -183,6 +183,7 @@ void CarDashBoard::processControls() {
     const bool tilt = engine().prefs().getInt("ControlMode", 0) != 0;
     for (auto* object : _tiltControls) setShown(object, tilt);
     for (auto* object : _touchControls) setShown(object, !tilt);
+    if (auto* inputs = playerInputs()) inputs->readControlMode();
 }
 
 void CarDashBoard::swapControls() {

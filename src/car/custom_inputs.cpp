@@ -10,13 +10,12 @@
 
 namespace car {
 
-namespace {
-bool buttonMode(const platform::Prefs& prefs) { return prefs.getInt("ControlMode", 0) == 0; }
-}  // namespace
-
 bool CustomInputs::demoRace() const { return engine().prefs().getInt("Demo", 0) == 0; }
 
+void CustomInputs::readControlMode() { buttonMode_ = engine().prefs().getInt("ControlMode", 0) == 0; }
+
 void CustomInputs::load() {
+    readControlMode();
     if (demoRace()) _demo = findDemoTutorial(scene());
     _brakeInput = 1;  // the handbrake holds the car until the start
     if (auto* race = findRaceCentral(scene())) {
@@ -84,7 +83,7 @@ void CustomInputs::update() {
 
 void CustomInputs::demoSteeringHintCheck() {
     if (_defaultDemoStatus || !_ignition) return;
-    const bool met = buttonMode(engine().prefs()) ? _brakeInput == 1 && _targetInput > 0 : _brakeInput == 1;
+    const bool met = buttonMode_ ? _brakeInput == 1 && _targetInput > 0 : _brakeInput == 1;
     if (met && _demo && _demo->DActivateDemoButton()) _defaultDemoStatus = true;
 }
 
@@ -96,7 +95,7 @@ void CustomInputs::demoNosHintCheck() {
 
 void CustomInputs::inputStep(vehicle::Trelk_CarControllerV3& controller) {
     controller.gasInput = _gasInput;
-    controller.steerInput = buttonMode(engine().prefs()) ? _steerInput : engine().input().getAxis("Horizontal");
+    controller.steerInput = buttonMode_ ? _steerInput : engine().input().getAxis("Horizontal");
     controller.handbrakeInput = _brakeInput == 1 ? 1.0f : 0.0f;
 }
 

@@ -50,6 +50,12 @@ public:
     // The race's start signal.
     void _playIgnition();
 
+    // Re-reads the control mode ("ControlMode": 0 on-screen buttons, anything else tilt). The
+    // input step runs every frame and a store read costs more than the rest of the player's
+    // side of the frame together, so the mode is read at load and whenever the HUD changes it.
+    void readControlMode();
+    bool buttonMode() const { return buttonMode_; }
+
     // One frame of steering: `_steerInput` moves towards `_targetInput` by the held or
     // released rate times `deltaSeconds`, within -1..1.
     void steer(float deltaSeconds);
@@ -59,6 +65,7 @@ private:
     void demoSteeringHintCheck();
     void demoNosHintCheck();
 
+    bool buttonMode_ = true;
     platform::Event<>* startEvent_ = nullptr;
     platform::Event<>::Id startSubscription_ = 0;
 };

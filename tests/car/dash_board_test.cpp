@@ -8,6 +8,7 @@
 #include "car/time_text.h"
 #include "damage/gameplay_demage_handler.h"
 #include "platform/component_types.h"
+#include "platform/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/resources.h"
 #include "platform/ui/binding.h"
@@ -142,6 +143,9 @@ TEST_F(DashBoard, TheDemoRaceAsksForTheControlMode2SecondsAfterTheStartAndWaitsP
     EXPECT_FALSE(shown("Control Select Panel"));
     EXPECT_EQ(race->demoResumes, 1);
     EXPECT_TRUE(object("Tilt Controls")->activeSelf());
+    engine().input().setAxis("Horizontal", -0.4f);
+    frame();
+    EXPECT_FLOAT_EQ(controller->steerInput, -0.4f) << "the car steers by tilt from the next frame";
 }
 
 TEST_F(DashBoard, PositionGainShowsTheNumberAndPlaysItsAnimation) {
