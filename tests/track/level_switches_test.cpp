@@ -13,10 +13,10 @@ using namespace track_test;
 TEST(Fences, AreBuiltSwitchedOffAndBecomeBordersWhenSwitchedOn) {
     auto level = buildLevel("Levels\\Levels 1");
     ASSERT_NE(level.track, nullptr);
-    auto* fence = level.scene().findIncludingInactive("Fence Chicane Left");
+    auto* fence = level.scene().findIncludingInactive("Fence West");
     ASSERT_NE(fence, nullptr);
     EXPECT_FALSE(fence->activeSelf()) << "off until a level record switches it on";
-    EXPECT_EQ(level.scene().find("Fence Chicane Left"), nullptr) << "searches skip it while it is off";
+    EXPECT_EQ(level.scene().find("Fence West"), nullptr) << "searches skip it while it is off";
     const auto bordersBefore = level.tagged("Border").size();
     fence->setActive(true);
     level.game->frames(1);
