@@ -1,6 +1,7 @@
 #include "car/car_types.h"
 
 #include "car/c_wheel_collider.h"
+#include "car/camera_touch_rotation.h"
 #include "car/car_dash_board.h"
 #include "car/controller.h"
 #include "car/custom_inputs.h"
@@ -10,6 +11,7 @@
 #include "car/nos_handler.h"
 #include "car/nospickups.h"
 #include "car/press_and_hold.h"
+#include "car/touch_interface.h"
 
 namespace car {
 
@@ -47,6 +49,8 @@ void registerCarTypes(platform::ComponentTypes& types) {
     types.add<HudAnimation>("HudAnimation");
     types.add<PressAndHold>("PressAndHold");
     types.add<DeskDriving>("DeskDriving");
+    types.add<TouchInterface>("TouchInterface");
+    types.add<CameraTouchRotation>("CameraTouchRotation");
 }
 
 }  // namespace car

@@ -62,6 +62,7 @@ public:
 
 protected:
     virtual void onClick() {}
+    void setNavigation(Navigation navigation) { navigation_ = navigation; }
 
 private:
     bool interactable_ = true;
