@@ -4,6 +4,7 @@
 #include "menu/main_menu_manager.h"
 #include "menu/scene_helpers.h"
 #include "menu/sound_manager.h"
+#include "garage/shop_manager.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/ui/input_field.h"
@@ -41,6 +42,9 @@ void PlayerProfile::load() {
 
 void PlayerProfile::start() {
     _localSoundManager = MainMenuManager::_localSoundManager;
+    // Without a configured total the profile counts the garage's catalogue, so that a new
+    // car cannot leave the total behind.
+    if (_tcars <= 0 && MainMenuManager::_localShopManager) _tcars = int(MainMenuManager::_localShopManager->cars().size());
     loadProfileVariables();
 }
 

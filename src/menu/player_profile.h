@@ -35,7 +35,7 @@ private:
     platform::ui::Text* _achievement = nullptr;
     int _tcareer = 0;
     int _tstars = 0;
-    int _tcars = 0;
+    int _tcars = 0;  // 0: the number of cars in the garage's catalogue
     int _tachievement = 0;
     platform::ui::InputField* _nameInputField = nullptr;
     platform::ui::InputField* _newNameSaveField = nullptr;

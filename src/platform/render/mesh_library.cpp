@@ -45,6 +45,43 @@ MeshData carBody() {
     return m;
 }
 
+// Bodies by class, on the same wheelbase (wheels 1.3 m before and behind the middle, the
+// body's origin 0.25 m above the wheels' centres).
+MeshData hatchBody() {
+    MeshData m;
+    // Short, with a tall cabin reaching back to a steep tail.
+    block(m, {-0.74f, -0.2f, -1.8f}, {0.74f, 0.3f, 1.95f}, 0.04f, 0.4f, 0.04f);
+    block(m, {-0.68f, 0.3f, -1.72f}, {0.68f, 0.92f, 0.75f}, 0.1f, 0.65f, 0.12f);
+    return m;
+}
+
+MeshData saloonBody() {
+    MeshData m;
+    // Long, three boxes: bonnet, cabin in the middle, boot.
+    block(m, {-0.76f, -0.2f, -2.35f}, {0.76f, 0.32f, 2.25f}, 0.04f, 0.3f, 0.12f);
+    block(m, {-0.68f, 0.32f, -1.15f}, {0.68f, 0.8f, 0.8f}, 0.1f, 0.5f, 0.42f);
+    return m;
+}
+
+MeshData coupeBody() {
+    MeshData m;
+    // Low and long, a long bonnet and a fastback roof running down to the tail.
+    block(m, {-0.78f, -0.22f, -2.2f}, {0.78f, 0.22f, 2.3f}, 0.04f, 0.45f, 0.1f);
+    block(m, {-0.64f, 0.22f, -1.75f}, {0.64f, 0.62f, 0.5f}, 0.12f, 0.6f, 1.15f);
+    return m;
+}
+
+MeshData superBody() {
+    MeshData m;
+    // Wide and very low: a wedge nose, the cabin forward, a wing on posts at the back.
+    block(m, {-0.86f, -0.3f, -2.15f}, {0.86f, 0.1f, 2.3f}, 0.06f, 0.9f, 0.05f);
+    block(m, {-0.6f, 0.1f, -0.95f}, {0.6f, 0.46f, 0.95f}, 0.16f, 0.7f, 0.6f);
+    block(m, {-0.5f, 0.1f, -2.05f}, {-0.42f, 0.36f, -1.95f});
+    block(m, {0.42f, 0.1f, -2.05f}, {0.5f, 0.36f, -1.95f});
+    block(m, {-0.84f, 0.36f, -2.2f}, {0.84f, 0.42f, -1.82f});
+    return m;
+}
+
 MeshData cylinder(float radius, float width, int sides) {
     MeshData m;
     for (int i = 0; i < sides; ++i) {
@@ -69,6 +106,10 @@ MeshData builtInMesh(const std::string& id) {
     std::string word = lastWord(id);
     MeshData m;
     if (word == "Body") return carBody();
+    if (word == "Hatch Body") return hatchBody();
+    if (word == "Saloon Body") return saloonBody();
+    if (word == "Coupe Body") return coupeBody();
+    if (word == "Super Body") return superBody();
     if (word == "Wheel") return cylinder(0.34f, 0.26f, 14);
     if (word == "Cylinder") {
         // Upright, as a post or a turntable: the wheel's shape turned onto its end.

@@ -2,8 +2,9 @@
 // Meshes by id, on the graphics card. An id names a data file under assets/meshes/
 // ("Cars/Wheel" is assets/meshes/Cars/Wheel.json: "positions" [x, y, z, ...] and
 // "triangles" [i, j, k, ...]); ids without a file get a built-in low-poly shape by their
-// last word: "Body" a car body, "Wheel" a wheel, "Box", "Plane", "Cylinder"; anything else
-// a unit box (logged once).
+// last word: "Body" a car body ("Hatch Body", "Saloon Body", "Coupe Body", "Super Body" the
+// bodies by class), "Wheel" a wheel, "Box", "Plane", "Cylinder"; anything else a unit box
+// (logged once).
 #include <map>
 #include <memory>
 #include <string>
