@@ -4,6 +4,7 @@
 // shows once.
 #include "car/car_dash_board.h"
 #include "platform/input.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 #include "platform/prefs/prefs.h"
 #include "race_fixture.h"
@@ -81,6 +82,31 @@ TEST(GamepadStick, SteersMinus1To1WithADeadZoneInTheMiddle) {
     }
     const float half = platform::controllerStickValue(32767 * 575 / 1000);  // halfway between the dead zone and the end
     EXPECT_NEAR(half, 0.5f, 0.01f);
+}
+
+// Two fingers at once, as a player steers and drifts: each control is held by its own finger
+// and let go when that finger lifts, wherever it lifts.
+TEST_F(DeskKeys, FingersHoldControlsTogetherAndLetGoOneByOne) {
+    racing();
+    auto middle = [&](const char* name) {
+        auto rect = engine().service<platform::ui::UiSystem>().screenRectOf(*object(name));
+        EXPECT_TRUE(rect) << name;
+        return rect ? (rect->min + rect->max) * 0.5f : platform::Vec2(0);
+    };
+    auto& in = engine().input();
+    in.pointer(platform::PointerPhase::Down, middle("Steer Right Button"), 1);
+    in.pointer(platform::PointerPhase::Down, middle("Handbrake Button"), 2);
+    frame(2);
+    EXPECT_FLOAT_EQ(inputs->_targetInput, 1);
+    EXPECT_FLOAT_EQ(inputs->_brakeInput, 1);
+    in.pointer(platform::PointerPhase::Move, platform::Vec2(640, 360), 2);  // the drift finger slides off
+    in.pointer(platform::PointerPhase::Up, platform::Vec2(640, 360), 2);
+    frame(2);
+    EXPECT_FLOAT_EQ(inputs->_brakeInput, 0) << "let go where it lifted";
+    EXPECT_FLOAT_EQ(inputs->_targetInput, 1) << "the other finger still steers";
+    in.pointer(platform::PointerPhase::Up, middle("Steer Right Button"), 1);
+    frame(2);
+    EXPECT_FLOAT_EQ(inputs->_targetInput, 0);
 }
 
 TEST_F(DeskKeys, ClickControlsAnswerOnTheKeysRelease) {
