@@ -42,10 +42,11 @@ TEST_F(Journey, ANewPlayerBuysUpgradesAndPaintsACarThenRaces) {
     EXPECT_EQ(pref("Set Splash"), "1\n");
 }
 
-TEST_F(Journey, ANewPlayerWithOnlyAKeyboardNamesThemselvesAndWalksTheGarage) {
+TEST_F(Journey, ANewPlayerWithOnlyAKeyboardNamesThemselvesBuysDiamondsPaintsAndRenames) {
     auto run = script("garage_keys.txt");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(pref("Player Name"), "Rook Vale\n");
+    EXPECT_EQ(pref("Player Name"), "Vale\n");
+    EXPECT_EQ(pref("Diamonds"), "49\n");
 }
 
 TEST_F(Journey, AReturningPlayerFindsANewWeekAndTheRepairDone) {
