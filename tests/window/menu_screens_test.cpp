@@ -70,4 +70,17 @@ TEST_F(MenuWindow, TheShowroomCarWearsThePaintBeingPreviewed) {
     EXPECT_GT(painted->share(0.42, 0.44, 0.62, 0.52, red), 0.6) << "the preview paints the body";
 }
 
+TEST_F(MenuWindow, TheWidgetSelectedWithTheKeyboardIsOutlined) {
+    // Tab, Down, Down, Tab: the garage's Paint button (210..376 x 620..690 from the top left).
+    auto yellow = [](int r, int g, int b) { return r > 220 && g > 180 && b < 90; };
+    auto shot = screenshotAfter(std::string(kToTheGarage) + "key Tab\nkey Down\nkey Down\nkey Tab\nexpect-selected \"Paint Car Button\"\n");
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_GT(shot->share(0.17, 0.8575, 0.29, 0.8605, yellow), 0.8) << "the outline's top edge";
+    EXPECT_GT(shot->share(0.2942, 0.87, 0.2958, 0.95, yellow), 0.8) << "its right edge";
+    EXPECT_LT(shot->share(0.17, 0.87, 0.29, 0.95, yellow), 0.02) << "the button itself keeps its colour";
+    auto clicked = screenshotAfter(std::string(kToTheGarage) + "press \"Paint Car Button\"\npress \"Paint Back Button\"\n");
+    ASSERT_TRUE(clicked.has_value());
+    EXPECT_LT(clicked->share(0.0, 0.12, 1.0, 1.0, yellow), 0.001) << "a pointer selection draws no outline";
+}
+
 }  // namespace
