@@ -127,7 +127,7 @@ std::string CarDashBoard::getTimeRepresentation(float _localSeconds) {
     return timeText(_localSeconds);
 }
 
-std::string CarDashBoard::getTimeRepresentationClassic(float _localSeconds) const { return timeText(_localSeconds); }
+std::string CarDashBoard::getTimeRepresentationClassic(float _localSeconds) { return timeText(_localSeconds); }
 
 void CarDashBoard::nosGauge() {
     if (_nosImage && _localController && _nosMaxValue > 0) {

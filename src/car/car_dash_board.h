@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "car/race_links.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/math.h"
@@ -33,9 +34,7 @@ namespace car {
 class CustomInputs;
 class HudAnimation;
 class NosHandler;
-class RaceCentral;
-
-class CarDashBoard : public platform::Component {
+class CarDashBoard : public platform::Component, public RaceHud {
 public:
     // One chase-camera view.
     struct CameraModes {
@@ -95,12 +94,20 @@ public:
     // The start signal.
     void StartGame();
     // Time text of a lap, with the lap sound; the same without it (medal times).
-    std::string getTimeRepresentation(float _localSeconds);
-    std::string getTimeRepresentationClassic(float _localSeconds) const;
+    std::string getTimeRepresentation(float _localSeconds) override;
+    std::string getTimeRepresentationClassic(float _localSeconds) override;
     // Camera button: the next view mode.
     void changeCameraMode();
     // The standings: the player gained a place.
-    void playPlayerPositionAnimation(int _position);
+    void playPlayerPositionAnimation(int _position) override;
+
+    // RaceHud: the fields the race reads and writes.
+    float generalSeconds() const override { return _generalSeconds; }
+    platform::ui::Text* playerPositionText() const override { return _playerPosition; }
+    platform::ui::Text* lapCountText() const override { return _playerLapCount; }
+    platform::ui::Text* bestTimeText() const override { return _bestTime; }
+    platform::GameObject* wrongWayObject() const override { return _wrongWayObject; }
+    void setDemoMode(bool demo) override { _isDemoMode = demo; }
 
     // The brake control: the race's central object has no forwarder for it and the player's
     // car has no fixed name, so the HUD hands it to the player's driving inputs.
@@ -114,7 +121,7 @@ public:
     void activateButtonControls();
 
     // The demo race's control-select panel: opens 2 s after the start signal.
-    void enableControlSelectPanel();
+    void enableControlSelectPanel() override;
     void activatePanel();
     void disableControlSelectPanel();
 

@@ -9,6 +9,10 @@
 //                 it gets nothing and must cope.
 //   DemoTutorial  the demo race's tutorial, `Demogameplay`, on the object tagged "Demo".
 //
+// And the other way, `RaceHud`: what the race's standings, laps, modes and tutorial ask of the
+// HUD on the object tagged "Dash Board". `CarDashBoard` implements it, so the race finds it with
+// `getComponent<car::RaceHud>()` on that object.
+//
 // The race calls the car side directly through its real headers (custom_inputs.h,
 // car_dash_board.h, nos_handler.h, nospickups.h and damage/gameplay_demage_handler.h).
 //
@@ -20,11 +24,16 @@
 //   auto* car = engine.instantiate(path, position, rotation);
 //   car->addComponent<car::CustomInputs>();
 //   scene.endBatch();
+#include <string>
+
 #include "platform/event.h"
 
 namespace platform {
 class GameObject;
 class Scene;
+namespace ui {
+class Text;
+}
 namespace audio {
 class MixerGroup;
 }
@@ -121,6 +130,31 @@ public:
 
 protected:
     ~DemoTutorial() = default;
+};
+
+// The race HUD as the race's standings, lap counting, modes and demo tutorial use it.
+class RaceHud {
+public:
+    // `_generalSeconds`: seconds on the race clock (it stands still while paused).
+    virtual float generalSeconds() const = 0;
+    // `_playerPosition`, `_playerLapCount`, `_bestTime`: nothing when the HUD has none.
+    virtual platform::ui::Text* playerPositionText() const = 0;
+    virtual platform::ui::Text* lapCountText() const = 0;
+    virtual platform::ui::Text* bestTimeText() const = 0;
+    // `_wrongWayObject`.
+    virtual platform::GameObject* wrongWayObject() const = 0;
+    // The player gained a place.
+    virtual void playPlayerPositionAnimation(int position) = 0;
+    // A lap time as text, with the lap sound; the same text without the sound.
+    virtual std::string getTimeRepresentation(float seconds) = 0;
+    virtual std::string getTimeRepresentationClassic(float seconds) = 0;
+    // `_isDemoMode`, set by the demo race's tutorial.
+    virtual void setDemoMode(bool demo) = 0;
+    // Opens the control-select panel 2 s later (the demo race, at the start signal).
+    virtual void enableControlSelectPanel() = 0;
+
+protected:
+    ~RaceHud() = default;
 };
 
 // The `RaceCentral` on the object tagged "Gamemanager"; nothing when there is none.

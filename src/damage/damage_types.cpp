@@ -12,6 +12,7 @@ void registerDamageTypes(platform::ComponentTypes& types) {
         .op("OnRepairNow", &DemageHandler::OnRepairNow)
         .op("repairing", &DemageHandler::repairing);
     types.add<GameplayDemageHandler>("GameplayDemageHandler")
+        .op("updateDemageVisuals", &GameplayDemageHandler::updateDemageVisuals)
         .op("OnOpenDemage", &GameplayDemageHandler::OnOpenDemage)
         .op("OnRepair", &GameplayDemageHandler::OnRepair)
         .op("OnRepairNow", &GameplayDemageHandler::OnRepairNow)

@@ -148,6 +148,20 @@ TEST_F(DashBoard, TheDemoRaceAsksForTheControlMode2SecondsAfterTheStartAndWaitsP
     EXPECT_FLOAT_EQ(controller->steerInput, -0.4f) << "the car steers by tilt from the next frame";
 }
 
+TEST_F(DashBoard, TheRaceFindsTheHudByItsTagWithTheTextsItWrites) {
+    withHud();
+    auto* board = scene().findWithTag("Dash Board");
+    ASSERT_NE(board, nullptr);
+    auto* hudForRace = board->getComponent<car::RaceHud>();
+    ASSERT_NE(hudForRace, nullptr);
+    EXPECT_EQ(&hudForRace->playerPositionText()->gameObject(), object("Position Text"));
+    EXPECT_EQ(&hudForRace->lapCountText()->gameObject(), object("Lap Count Text"));
+    EXPECT_EQ(&hudForRace->bestTimeText()->gameObject(), object("Best Lap Text"));
+    EXPECT_EQ(hudForRace->wrongWayObject(), object("Wrong Way"));
+    EXPECT_FALSE(object("Wrong Way")->activeSelf()) << "hidden until the player drives the wrong way";
+    EXPECT_EQ(hudForRace->getTimeRepresentationClassic(83.6f), "01:23:60");
+}
+
 TEST_F(DashBoard, PositionGainShowsTheNumberAndPlaysItsAnimation) {
     withHud();
     dash->playPlayerPositionAnimation(2);

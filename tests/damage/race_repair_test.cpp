@@ -43,7 +43,8 @@ protected:
         handler->_costImage = object("Race Repair Cost Icon")->getComponent<platform::ui::RawImage>();
         handler->_demageArrow = object("Race Repair Arrow");
         handler->_loading = object("Race Loading Screen");
-        handler->updateDemageVisuals();  // the race end, after it added the damage
+        // The race end, after it added the damage, calls it by name (the race holds it as a component).
+        ASSERT_TRUE(handler->call("updateDemageVisuals"));
     }
     platform::GameObject* object(const std::string& name) { return game_->scene().findIncludingInactive(name); }
     std::string text(const std::string& name) { return object(name)->getComponent<platform::ui::Text>()->text(); }
