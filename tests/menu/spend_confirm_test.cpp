@@ -105,6 +105,18 @@ TEST_F(SpendConfirm, AskingTwiceBeforeTheAnswerSpendsOnce) {
     EXPECT_FALSE(dialog().asking());
 }
 
+TEST_F(SpendConfirm, TheBackKeyCancels) {
+    open([](platform::Prefs& p) { p.setInt("Diamonds", 100); });
+    press("Vip Button");
+    press("Vip Buy Button");
+    ASSERT_TRUE(shown("Spend Dialog"));
+    game->run("key Escape");
+    game->frames(2);
+    EXPECT_FALSE(shown("Spend Dialog"));
+    EXPECT_TRUE(shown("Shop Window")) << "the back key answered the dialog, not the window under it";
+    EXPECT_EQ(diamonds(), 100);
+}
+
 TEST_F(SpendConfirm, GoldIsSpentWithoutAsking) {
     open([](platform::Prefs& p) { p.setInt("Gold", 2000); });
     press("Next Car Button");
