@@ -79,24 +79,39 @@ void TrackObjects::brakeZones(RaceTrack& t) {
     auto& zones = childNamed(t.scene(), t.transform(), "Brake Zones");
     zones.transform().setLocalPosition(platform::Vec3(0));
     int index = 0;
-    for (const auto& plan : planBrakeZones(d, line)) {
-        // One box per zone, from the braking point to the apex, wide enough for the road along the chord.
+    for (BrakeZonePlan plan : planBrakeZones(d, line)) {
+        // One box per zone along the chord from the braking point, as far towards the apex as the
+        // line stays within a few metres of the chord.
         const LineSample& a = line.at(plan.from);
-        const LineSample& b = line.at(plan.apex);
+        const float step = line.length / float(line.samples.size() - 1);
+        auto spreadTo = [&](float end) {
+            const platform::Vec3 chord = line.at(end).position - a.position;
+            const platform::Vec3 flat(chord.x, 0, chord.z);
+            if (glm::length(flat) < 1e-3f) return 0.0f;
+            const platform::Vec3 side = glm::normalize(platform::Vec3(flat.z, 0, -flat.x));
+            float spread = 0.0f;
+            for (float d = plan.from; d <= end; d += step) spread = std::max(spread, std::abs(glm::dot(line.at(d).position - a.position, side)));
+            return spread;
+        };
+        const float room = 0.25f * a.width;
+        plan.to = plan.apex;
+        for (float end = plan.from + 10.0f; end <= plan.apex; end += 2.0f * step)
+            if (spreadTo(end) > room) {
+                plan.to = std::max(plan.from + 10.0f, end - 2.0f * step);
+                break;
+            }
+        const LineSample& b = line.at(plan.to);
         const platform::Vec3 chord = b.position - a.position;
         const float length = glm::length(chord);
         if (length < 1.0f) continue;
         const platform::Vec3 along = chord / length;
-        const platform::Vec3 side = glm::normalize(platform::Vec3(along.z, 0, -along.x));
-        float spread = 0.0f;
-        for (int i = line.indexAt(plan.from); i != line.indexAt(plan.apex); i = (i + 1) % int(line.samples.size()))
-            spread = std::max(spread, std::abs(glm::dot(line.samples[size_t(i)].position - a.position, side)));
+        const float spread = spreadTo(plan.to);
         auto& zone = childNamed(t.scene(), zones.transform(), "Brake Zone " + std::to_string(index++));
         zone.transform().setLocalPosition((a.position + b.position) * 0.5f);
         zone.transform().setLocalRotation(facing(platform::Vec3(along.x, 0, along.z)));
         auto box = std::make_unique<platform::BoxCollider>();
         box->isTrigger = true;
-        const float width = std::min(2.0f * (spread + wallOffset(d, a)), 3.0f * a.width + 2.0f * wallOffset(d, a));
+        const float width = 2.0f * (spread + wallOffset(d, a));
         box->size = platform::Vec3(width, 8.0f + std::abs(chord.y), length + 2.0f);
         box->center = platform::Vec3(0, 2.0f, 0);
         zone.attach(std::move(box));

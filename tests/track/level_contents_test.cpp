@@ -104,6 +104,36 @@ TEST_P(EveryLevel, GridCamerasRouteAndPickUpsAreThere) {
     EXPECT_NE(borders.front()->getComponent<platform::MeshCollider>(), nullptr);
 }
 
+TEST_P(EveryLevel, BrakeZonesStandBeforeTheBendsAndAskForTheirSpeed) {
+    auto level = buildLevel(GetParam());
+    ASSERT_NE(level.track, nullptr);
+    const auto& plans = level.track->brakeZones();
+    const auto zones = level.scene().findComponents<vehicle::Trelk_AIBrakeZone>();
+    ASSERT_EQ(zones.size(), plans.size());
+    ASSERT_FALSE(zones.empty()) << "every track has bends to brake for";
+    const auto& line = level.track->line();
+    const auto& data = level.track->data();
+    for (size_t i = 0; i < zones.size(); ++i) {
+        float tightest = 0.0f;
+        for (float d = plans[i].apex - 2.0f; d <= plans[i].apex + 2.0f; d += 1.0f) tightest = std::max(tightest, std::abs(line.at(d).curvature));
+        EXPECT_NEAR(1.0f / tightest, plans[i].radius, plans[i].radius * 0.02f) << "zone " << i << " is planned from its bend's tightest point";
+        EXPECT_NEAR(zones[i]->targetSpeed, vehicle::cornerSpeedKmh(plans[i].radius, data.grip, data.brakeMargin), 0.01f);
+        EXPECT_GE(plans[i].to - plans[i].from, 5.0f);
+        EXPECT_LE(plans[i].to, plans[i].apex + 0.01f);
+        // The zone's volume holds the line from where it starts to where it ends.
+        auto* box = zones[i]->gameObject().getComponent<platform::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        const auto& t = zones[i]->transform();
+        for (float at : {plans[i].from + 1.0f, (plans[i].from + plans[i].to) * 0.5f, plans[i].to - 1.0f}) {
+            const platform::Vec3 local = glm::inverse(t.rotation()) * (line.at(at).position + platform::Vec3(0, 0.5f, 0) - t.position());
+            const platform::Vec3 half = box->size * 0.5f;
+            EXPECT_TRUE(std::abs(local.x) < half.x && std::abs(local.y - box->center.y) < half.y && std::abs(local.z) < half.z)
+                << "zone " << i << " misses the line " << at << " m along: local " << local.x << ", " << local.y << ", " << local.z << " half " << half.x << ", " << half.y << ", " << half.z;
+        }
+    }
+}
+
 TEST_P(EveryLevel, TheNavigationMeshLeadsRoundTheTrack) {
     auto level = buildLevel(GetParam());
     ASSERT_NE(level.track, nullptr);
