@@ -273,4 +273,12 @@ std::optional<RayHit> World::raycast(glm::vec3 origin, glm::vec3 direction, floa
     return impl_->raycast(origin, origin + direction / length * maxDistance, filter);
 }
 
+std::optional<RayHit> World::groundRaycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask mask,
+                                           const RigidBody* ignore) {
+    const float length = glm::length(direction);
+    if (length <= 0.0f || maxDistance <= 0.0f) return std::nullopt;
+    detail::QueryFilter filter{mask, ignore ? ignore->impl().body.get() : nullptr};
+    return impl_->groundRay(origin, origin + direction / length * maxDistance, filter);
+}
+
 }  // namespace platform::physics
