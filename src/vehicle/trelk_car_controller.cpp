@@ -138,7 +138,9 @@ void Trelk_CarControllerV3::raceCarSetUp() {
     auto& prefs = engine().prefs();
     const int car = SessionVariables::getSelecteCar(prefs);
     maxspeed += SessionVariables::getIncrementedAttribute(prefs, SessionVariables::CAR_SPEED_INCREMENT, car);
-    engineTorque += SessionVariables::getIncrementedAttribute(prefs, SessionVariables::CAR_TORQUE_INCREMENT, car);
+    // The garage's torque figures are a tenth (garageTorqueScale) of the race car's.
+    engineTorque += SessionVariables::getIncrementedAttribute(prefs, SessionVariables::CAR_TORQUE_INCREMENT, car) *
+                    settings_->garageTorqueScale;
     const float grip = SessionVariables::getIncrementedAttribute(prefs, SessionVariables::CAR_GRIP_INCREMET, car);
     steerHelperStrength += grip;
     tractionHelperStrength += grip;

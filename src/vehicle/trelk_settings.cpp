@@ -25,6 +25,7 @@ public:
 void Trelk_Settings::fields(platform::FieldVisitor& v) {
     v.field("fixedTimeStep", fixedTimeStep);
     v.field("maxAngularVelocity", maxAngularVelocity);
+    v.field("garageTorqueScale", garageTorqueScale);
     v.enumeration("controllerType", controllerType,
                   {{"Keyboard", ControllerType::Keyboard}, {"Mobile", ControllerType::Mobile}, {"Custom", ControllerType::Custom}});
     v.enumeration("behaviorType", behaviorType,
@@ -51,6 +52,11 @@ Trelk_Settings Trelk_Settings::fromJson(const nlohmann::json& data, const std::s
     platform::JsonFieldReader reader(data, source, noRefs);
     settings.fields(reader);
     reader.reportUnknown();
+    if (!(settings.garageTorqueScale > 0.0f)) {
+        platform::log::error(source + ": garageTorqueScale " + std::to_string(settings.garageTorqueScale) +
+                             " is no scale; 10 stays");
+        settings.garageTorqueScale = 10.0f;
+    }
     if (!(settings.fixedTimeStep > 0.0f && settings.fixedTimeStep <= 0.05f)) {
         platform::log::error(source + ": fixedTimeStep " + std::to_string(settings.fixedTimeStep) +
                              " s is not a usable physics step; using 0.01 s");

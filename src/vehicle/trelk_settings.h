@@ -21,6 +21,9 @@ public:
     bool useAutomaticGear = true;
     bool runEngineAtAwake = true;
     bool autoReverse = false;
+    // N*m of a race car's engineTorque per N*m of the garage's torque figures: a car's
+    // template torque is its catalogue torque times this, and so is a torque upgrade.
+    float garageTorqueScale = 10.0f;
 
     // Sound clips by resource path.
     std::vector<std::string> gearShiftingClips;

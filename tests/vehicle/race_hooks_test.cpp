@@ -58,7 +58,7 @@ TEST_F(RaceHooks, ThePlayersCarStartsWithItsUpgradesAndRebuildsItsGearsAtTheFirs
     auto& prefs = game().prefs();
     prefs.setInt("Selected Car", 3);
     prefs.setFloat("Car SpeedI#3", 20.0f);
-    prefs.setFloat("Car TorqueI#3", 150.0f);
+    prefs.setFloat("Car TorqueI#3", 15.0f);  // garage figures are a tenth of the race car's
     prefs.setFloat("Car GripI#3", 0.05f);
     prefs.setFloat("Car SpeedI#0", 99.0f);  // another car's
     auto& c = placeWithProbe("Player", false);
