@@ -40,6 +40,24 @@ std::vector<float> racingLineOf(const CentreLine& line) {
     return out;
 }
 
+// Where the line runs into another part of itself (a crossing or two parts whose walls meet),
+// metres along; negative when it never does. The track still builds, but its walls would cut
+// the road there.
+float firstClash(const TrackData& data, const CentreLine& line) {
+    const auto& s = line.samples;
+    const int n = int(s.size());
+    for (int i = 0; i < n; i += 2)
+        for (int j = i + 2; j < n; j += 2) {
+            float apart = s[size_t(j)].distance - s[size_t(i)].distance;
+            if (line.closed) apart = std::min(apart, line.length - apart);
+            const float reach = wallOffset(data, s[size_t(i)]) + wallOffset(data, s[size_t(j)]);
+            if (apart < 2.0f * reach + 20.0f) continue;  // neighbours along the line, bends included
+            const platform::Vec3 d = s[size_t(i)].position - s[size_t(j)].position;
+            if (d.x * d.x + d.z * d.z < reach * reach) return s[size_t(i)].distance;
+        }
+    return -1.0f;
+}
+
 }  // namespace
 
 void RaceTrack::build() {
@@ -56,6 +74,11 @@ void RaceTrack::build() {
         return;
     }
     line_ = sampleCentreLine(loaded_.data);
+    if (const float at = firstClash(loaded_.data, line_); at >= 0.0f) {
+        ++loaded_.dataErrors;
+        platform::log::error("track '" + track + "': the line runs into another part of itself about " + std::to_string(int(at)) +
+                             " m along; walls will cross the road there");
+    }
     if (line_.closed) {
         startDistance_ = 0.0f;
         finishDistance_ = line_.length;

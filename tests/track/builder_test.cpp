@@ -113,6 +113,22 @@ TEST_F(Builder, OutOfRangeValuesAreClampedAndCounted) {
     EXPECT_FALSE(built.track->line().samples.empty()) << "a clamped track still builds";
 }
 
+TEST_F(Builder, ALineThatRunsIntoItselfIsReported) {
+    // A figure of eight: the two loops cross in the middle.
+    assets.write("tracks/eight.json", R"({"name": "Eight", "description": "x", "points": [
+        {"position": [0, 0]}, {"position": [150, 150]}, {"position": [300, 0]}, {"position": [150, -150]},
+        {"position": [0, 0.5]}, {"position": [-150, 150]}, {"position": [-300, 0]}, {"position": [-150, -150]}]})");
+    level("Eight", "tracks/eight.json");
+    auto built = buildLevel("Test Levels\\Eight", assets.path());
+    ASSERT_NE(built.track, nullptr);
+    EXPECT_TRUE(std::any_of(built.errors.begin(), built.errors.end(),
+                            [](const std::string& l) { return l.find("runs into another part of itself") != std::string::npos; }));
+    EXPECT_EQ(built.track->dataErrors(), 1);
+    EXPECT_FALSE(built.track->line().samples.empty()) << "it is still built, so the level can be looked at";
+    auto clean = buildLevel("Test Levels\\Small", assets.path());
+    EXPECT_TRUE(clean.errors.empty());
+}
+
 TEST_F(Builder, TheRoadIsOneSurfaceUnderTheWholeLineWithoutSteps) {
     auto built = buildLevel("Test Levels\\Small", assets.path());
     ASSERT_NE(built.track, nullptr);
