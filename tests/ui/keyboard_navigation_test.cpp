@@ -1,6 +1,7 @@
 // Menus without a pointer: Tab and the arrows move the selection over the widgets a
 // player could click, Return presses it, and key shortcuts press the shown back buttons.
 #include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 #include "ui_scene.h"
 
@@ -114,6 +115,48 @@ TEST_F(KeyboardNavigation, ACanvasWithoutNavigationKeepsItsArrows) {
     EXPECT_EQ(selectedName(), "nothing");
     EXPECT_EQ(game->engine().input().keysDown().count("Return"), 1u) << "the key stays the game's";
     EXPECT_TRUE(calls("Profile").empty());
+}
+
+// Sliders answer the arrows along them, a tenth of the range at a time; the arrows across
+// them move on.
+class SliderKeys : public ui_test::UiScene {
+protected:
+    void SetUp() override {
+        boot(R"([
+          {"name": "Menu", "components": [{"type": "Canvas", "keyboardNavigation": true}], "children": [
+            {"name": "Music", "components": [{"type": "Image", "sizeDelta": [300, 40], "anchoredPosition": [0, 100]},
+                {"type": "Slider", "value": 0.5}]},
+            {"name": "Level", "components": [{"type": "Image", "sizeDelta": [40, 200], "anchoredPosition": [0, -100]},
+                {"type": "Slider", "direction": "TopToBottom", "wholeNumbers": true, "maxValue": 4, "value": 2}]}
+          ]}
+        ])");
+    }
+};
+
+TEST_F(SliderKeys, ArrowsAlongASliderChangeItsValue) {
+    struct Case { const char* slider; const char* key; float value; const char* selected; };
+    const Case cases[] = {
+        {"Menu/Music", "Right", 0.6f, "Music"},
+        {"Menu/Music", "Left", 0.4f, "Music"},
+        {"Menu/Music", "Down", 0.5f, "Level"},       // across: the selection moves
+        {"Menu/Level", "Down", 3, "Level"},          // top to bottom: Down increases
+        {"Menu/Level", "Up", 1, "Level"},            // whole numbers: at least 1
+        {"Menu/Level", "Left", 2, "Level"},          // across, nothing that way: stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.slider) + " " + c.key);
+        auto& slider = widget<platform::ui::Slider>(c.slider);
+        slider.setValueWithoutNotify(slider.maxValue() / 2);
+        ui().setSelected(&object(c.slider));
+        game->run(std::string("key ") + c.key);
+        EXPECT_NEAR(slider.value(), c.value, 1e-5);
+        EXPECT_EQ(ui().selected()->name(), c.selected);
+    }
+    auto& music = widget<platform::ui::Slider>("Menu/Music");
+    music.setValueWithoutNotify(0.95f);
+    ui().setSelected(&object("Menu/Music"));
+    game->run("key Right");
+    EXPECT_FLOAT_EQ(music.value(), 1) << "held at the end of the range";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/key_shortcut.h"
 #include "platform/ui/keyboard_navigation.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform::ui {
@@ -142,6 +143,11 @@ void UiSystem::navigate() {
         selectWithKeys(nextInReadingOrder(targets, current, input.getKey("Shift")));
         input.consumeKeyDown("Tab");
     } else if (arrow) {
+        if (auto* slider = dynamic_cast<Slider*>(current); slider && slider->stepByArrow(direction)) {
+            selectedWithKeys_ = true;
+            input.consumeKeyDown(arrow);
+            return;
+        }
         Selectable* next = current ? nearestInDirection(targets, *current, direction) : targets.front().widget;
         selectWithKeys(next ? next : current);
         input.consumeKeyDown(arrow);

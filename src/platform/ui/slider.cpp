@@ -1,5 +1,6 @@
 #include "platform/ui/slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -107,6 +108,23 @@ void Slider::updateVisuals() {
             layout->anchorMin[axis] = at;
             layout->anchorMax[axis] = at;
         }
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+bool Slider::stepByArrow(Vec2 arrow) {
+    Vec2 increasing = direction_ == SliderDirection::LeftToRight   ? Vec2(1, 0)
+                      : direction_ == SliderDirection::RightToLeft ? Vec2(-1, 0)
+                      : direction_ == SliderDirection::BottomToTop ? Vec2(0, 1)
+                                                                   : Vec2(0, -1);
+    float along = glm::dot(arrow, increasing);
+    if (along == 0) return false;
+    float step = (maxValue_ - minValue_) / 10;
+    if (wholeNumbers_) step = std::max(1.0f, std::round(step));
+    setValue(value_ + (along > 0 ? step : -step));
+    return true;
 }
 
 }  // namespace platform::ui

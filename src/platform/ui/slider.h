@@ -30,6 +30,10 @@ public:
     void setRange(float minValue, float maxValue);
     bool wholeNumbers() const { return wholeNumbers_; }
     void setWholeNumbers(bool whole);
+    SliderDirection direction() const { return direction_; }
+    // An arrow key along the slider: a tenth of the range (at least 1 with whole numbers)
+    // towards the arrow. False for an arrow across it, which moves the selection instead.
+    bool stepByArrow(Vec2 arrow);
 
     Event<float> valueChanged;
 
