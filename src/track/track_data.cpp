@@ -61,7 +61,6 @@ void TrackData::fields(platform::FieldVisitor& v) {
     v.field("vergeColor", vergeColor);
     v.field("terrainColor", terrainColor);
     v.field("wallColor", wallColor);
-    v.field("skyColor", skyColor);
     v.records("scenery", scenery);
     v.records("nos", nos);
     v.records("fences", fences);

@@ -78,7 +78,6 @@ struct TrackData {
     platform::Color vergeColor{0.45f, 0.42f, 0.36f, 1};
     platform::Color terrainColor{0.28f, 0.45f, 0.22f, 1};
     platform::Color wallColor{0.75f, 0.75f, 0.78f, 1};
-    platform::Color skyColor{0.45f, 0.62f, 0.85f, 1};
 
     std::vector<SceneryRun> scenery;
     std::vector<NosPlacement> nos;
