@@ -29,9 +29,32 @@ bool isDamage(int extendedCode) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || extendedCode == SQLITE_IOERR_SHORT_READ;
 }
 
+// What keeps a sound store from being used, in the player's terms.
+std::string whyUnavailable(int extendedCode) {
+    switch (extendedCode & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program holds it locked";
+        case SQLITE_CANTOPEN: return "its log and index files cannot be created beside it";
+        case SQLITE_READONLY: return "the file or its directory is read-only";
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_PERM: return "no permission";
+        default: return "";
+    }
+}
+
 OpenedStore failFromSqlite(sqlite3* db, int rc, const std::string& doing) {
     std::string reason = doing + ": " + sqlite3_errmsg(db);
-    return fail(isDamage(rc) ? Outcome::Damaged : Outcome::Unavailable, reason);
+    if (isDamage(rc)) return fail(Outcome::Damaged, reason);
+    std::string why = whyUnavailable(rc);
+    return fail(Outcome::Unavailable, why.empty() ? reason : why + " (" + reason + ")");
+}
+
+// SQLite's integrity report spans lines; a log line does not.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (text.size() > 200) text = text.substr(0, 200) + "...";
+    return text;
 }
 
 // Puts the first column of the first row (or an empty text) into `row`; returns the result code.
@@ -80,7 +103,7 @@ OpenedStore checkExistingFile(sqlite3* db) {
     std::string verdict;
     int rc = firstRowText(db, "PRAGMA integrity_check", verdict);
     if (rc != SQLITE_OK) return failFromSqlite(db, rc, "integrity check");
-    if (verdict != "ok") return fail(Outcome::Damaged, "integrity check failed: " + verdict);
+    if (verdict != "ok") return fail(Outcome::Damaged, "integrity check failed: " + oneLine(verdict));
 
     std::string tables;
     rc = firstRowText(db,
