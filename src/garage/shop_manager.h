@@ -116,6 +116,7 @@ private:
     void playSound(InterfaceClips clip);
     CarPurchaseClass* carAt(int position);
     void buyCar(bool confirmed);
+    void tradeDiamondsForGold(int diamonds, int gold, bool confirmed);
     // Diamonds are spent only once the player confirmed: true when `confirmed` (or nobody
     // can ask); otherwise asks, `again` runs on Confirm, and false.
     bool diamondSpendConfirmed(bool confirmed, const std::string& what, int price, std::function<void()> again);

@@ -73,11 +73,19 @@ int ShopManager::getVipOffAmmount(const std::string& _key, float _currentValue) 
     return garage::discountedPrice(engine().prefs(), _key, _currentValue);
 }
 
-void ShopManager::diamondToGoldDeal(int _localDiamond, int _localGold) {
+void ShopManager::diamondToGoldDeal(int _localDiamond, int _localGold) { tradeDiamondsForGold(_localDiamond, _localGold, false); }
+
+void ShopManager::tradeDiamondsForGold(int _localDiamond, int _localGold, bool confirmed) {
     if (getDiamondAmmount(engine().prefs()) < _localDiamond) {
         playSound(InterfaceClips::Error);
         return;
     }
+    if (!diamondSpendConfirmed(confirmed,
+                               "Trade " + std::to_string(_localDiamond) + " diamonds for " + std::to_string(_localGold) +
+                                   " gold?",
+                               _localDiamond,
+                               [this, _localDiamond, _localGold] { tradeDiamondsForGold(_localDiamond, _localGold, true); }))
+        return;
     playSound(InterfaceClips::Reward);
     deduceDiamonds(_localDiamond);
     addCoins(_localGold);

@@ -126,12 +126,24 @@ void MainMenuManager::shopSpecialGifts(std::string indexes) {
     for (auto& o : kGiftOffers)
         if (pressed->name() == o.buttonName) offer = &o;
     if (!offer) return;
+    buyGiftOffer(offer->buttonName, offer->price, std::move(indexes), false);
+}
+
+void MainMenuManager::buyGiftOffer(const std::string& offerName, int price, std::string indexes, bool confirmed) {
     int balance = ShopManager::getDiamondAmmount(engine().prefs());
-    if (balance < offer->price) return;
-    platform::log::info(pressed->name() + " : " + std::to_string(engine().prefs().getInt("Diamonds", 0)));
+    if (balance < price) return;
+    if (!confirmed) {
+        if (auto* confirmation = gameObject().getComponent<SpendConfirmation>()) {
+            confirmation->askToSpendDiamonds("Buy the " + offerName + "?", price, [this, offerName, price, indexes] {
+                buyGiftOffer(offerName, price, indexes, true);
+            });
+            return;
+        }
+    }
+    platform::log::info(offerName + " : " + std::to_string(engine().prefs().getInt("Diamonds", 0)));
     indexes.erase(std::remove(indexes.begin(), indexes.end(), ','), indexes.end());
     if (_localInAppPurchase) _localInAppPurchase->Purchase("GIFTS" + indexes);
-    if (_localShopManager) _localShopManager->subtractDiamonds(offer->price);
+    if (_localShopManager) _localShopManager->subtractDiamonds(price);
 }
 
 void MainMenuManager::OnCheckPain(int _index) {

@@ -169,6 +169,7 @@ private:
     bool settingsDialogShown() const;
     void showSettingsDialog(bool shown);
     void fadeSplashTapText();
+    void buyGiftOffer(const std::string& offerName, int price, std::string indexes, bool confirmed);
     void askForVideo(platform::ui::Text* popupText, int gold, int diamonds);
 
     std::vector<platform::GameObject*> _windows;

@@ -63,6 +63,7 @@ TEST_F(Bindings, TheDiamondForGoldDealsPayTheirGold) {
     open([](platform::Prefs& p) { p.setInt("Diamonds", 54); });
     press("Shop Button");
     press("Deal 2 Button");
+    press("Spend Confirm Button");
     EXPECT_EQ(prefs().getInt("Diamonds", 0), 4);
     EXPECT_EQ(prefs().getInt("Gold", 0), 250 + 25000);
     newSounds();

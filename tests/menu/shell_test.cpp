@@ -157,11 +157,11 @@ TEST_F(Shell, TheSettingsTogglesActOnlyWhileTheDialogIsShown) {
 }
 
 TEST_F(Shell, GiftOffersNeedThePriceInDiamondsAndUnlockTheirCars) {
-    struct Case { const char* offer; int diamonds; std::vector<int> cars; int left; };
+    struct Case { const char* offer; int diamonds; std::vector<int> cars; int left; bool asks; };
     const Case cases[] = {
-        {"2nd Offer", 999, {}, 999},
-        {"2nd Offer", 1000, {14, 15, 16}, 0},
-        {"1st Offer", 200, {10}, 0},
+        {"2nd Offer", 999, {}, 999, false},
+        {"2nd Offer", 1000, {14, 15, 16}, 0, true},
+        {"1st Offer", 200, {10}, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.offer) + " with " + std::to_string(c.diamonds));
@@ -169,6 +169,8 @@ TEST_F(Shell, GiftOffersNeedThePriceInDiamondsAndUnlockTheirCars) {
         shell().OnOpenShop();
         press("Shop Gift Tab");
         press(c.offer);
+        EXPECT_EQ(shown("Spend Dialog"), c.asks) << "diamonds are spent after a confirmation";
+        if (c.asks) press("Spend Confirm Button");
         EXPECT_EQ(prefs().getInt("Diamonds", 0), c.left);
         for (int car : {10, 14, 15, 16}) {
             bool bought = std::find(c.cars.begin(), c.cars.end(), car) != c.cars.end();

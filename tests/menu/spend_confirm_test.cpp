@@ -51,6 +51,10 @@ const std::vector<Spend>& spends() {
          {"Repair Car Button", "Start Repair Button", "Repair Now Button"}, "Finish the repair now?", 2, "Car Demage#0", 0},
         {"paint", [](platform::Prefs& p) { p.setInt("Diamonds", 100); }, {"Paint Car Button", "Paint 0", "Apply Paint Button"},
          "Unlock this paint for this car?", 2, "CarPaint0P0", 1},
+        {"diamonds for gold", [](platform::Prefs& p) { p.setInt("Diamonds", 100); }, {"Shop Button", "Deal 1 Button"},
+         "Trade 5 diamonds for 2500 gold?", 5, "Gold", 2750},
+        {"gift offer", [](platform::Prefs& p) { p.setInt("Diamonds", 500); }, {"Shop Button", "Shop Gift Tab", "1st Offer"},
+         "Buy the 1st Offer?", 200, "CarP#10", 1},
     };
     return table;
 }
