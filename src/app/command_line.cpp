@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/drive_tool.h"
 #include "app/game.h"
 #include "app/script_runner.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
-    "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE]\n"
+    "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE] [--autoplay]\n"
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
     "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
@@ -34,6 +35,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     uint64_t seed = 1;
     bool headless = false;
+    bool autoplay = false;  // the player's side plays itself
     std::optional<double> seconds;
     std::vector<std::string> prefsArgs;
     bool prefs = false;
@@ -71,6 +73,8 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
             if (!(cl.track = value("a level (1-8 or demo)"))) return std::nullopt;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
         } else if (a == "--seconds" || a == "--seed") {
             auto v = value("a number");
             if (!v) return std::nullopt;
@@ -124,6 +128,7 @@ int runGame(const CommandLine& cl) {
         std::printf("scene \"%s\" at %.3f s\n", name.c_str(), engine.time().time);
         std::fflush(stdout);
     });
+    if (cl.autoplay) Autoplay::attach(engine);
     if (!engine.boot()) return 1;
 
     if (cl.script) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <variant>
 
+#include "app/race_script_commands.h"
 #include "app/store_script_commands.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_command.h"
@@ -74,6 +75,7 @@ ScriptRunner::ScriptRunner(platform::Engine& engine, platform::FakeClock* clock)
     logSink_ = platform::log::addSink([this](platform::log::Level, std::string_view line) { logLines_.emplace_back(line); });
     addBuiltInCommands();
     addStoreScriptCommands(*this);
+    addRaceScriptCommands(*this);
 }
 
 ScriptRunner::~ScriptRunner() { platform::log::removeSink(logSink_); }

@@ -12,6 +12,7 @@ namespace platform {
 
 struct Material {
     Color color = Color::white();
+    Vec2 textureOffset{0, 0};  // a scrolling texture's shift (a fence's stripes)
 };
 
 class MeshRenderer : public Component {

@@ -72,7 +72,8 @@ std::unique_ptr<DriveSession> DriveSession::start(platform::Engine& engine, cons
                                                    track.startRotation());
     ScriptedDriver* driver = nullptr;
     if (car) {
-        if (setup.asPlayer) car->setTag("Player");
+        // Race car templates are tagged as the player's; the other cars of a session are not.
+        car->setTag(setup.asPlayer ? "Player" : "Untagged");
         driver = &car->addComponent<ScriptedDriver>();
         driver->track = &track;
         driver->yawRateLimit = setup.asPlayer ? 0.45f : 7.0f;

@@ -1,0 +1,16 @@
+#pragma once
+// Script commands for race tests:
+//
+//   expect-race-position N        the player's place now (once decided: the finishing place)
+//   expect-lap N                  laps the player has completed
+//   expect-race-decided true|false
+//   drive CONTROL SECONDS         hold an on-screen control that long: left, right,
+//                                 handbrake; nos fires the NOS
+//   wait-race-decided [SECONDS]   run until the race is decided (at most SECONDS, 900 default)
+namespace app {
+
+class ScriptRunner;
+
+void addRaceScriptCommands(ScriptRunner& runner);
+
+}  // namespace app

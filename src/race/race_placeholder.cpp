@@ -1,5 +1,0 @@
-#include "race/race_placeholder.h"
-
-#include "platform/engine.h"
-
-void RacePlaceholder::OnContinue() { engine().scenes().loadSceneAsync("Main Menu"); }
