@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/autoplay.h"
 #include "app/script_runner.h"
 #include "race/gamemanager.h"
 #include "race/local_way_point_manager.h"
@@ -74,6 +75,13 @@ void addRaceScriptCommands(ScriptRunner& runner) {
         while (race(e) && !race(e)->gameDecision() && e.time().realtimeSinceStartup < until) e.runFrames(1);
         if (!race(e)) return std::string("the race scene went before the race was decided");
         if (!race(e)->gameDecision()) return "the race was not decided within " + std::to_string(int(limit)) + " s";
+        return std::nullopt;
+    });
+    runner.addCommand("autoplay", [&e](const ScriptRunner::Args& a) -> Result {
+        if (a.size() < 2 || (a[1] != "on" && a[1] != "off")) return std::string("usage: autoplay on|off");
+        auto* playing = e.scene().findIncludingInactive("Autoplay");
+        if (a[1] == "on" && !playing) Autoplay::attach(e);
+        if (a[1] == "off" && playing) e.scene().destroy(*playing);
         return std::nullopt;
     });
     runner.addCommand("drive", [&e](const ScriptRunner::Args& a) -> Result {

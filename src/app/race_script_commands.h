@@ -7,6 +7,7 @@
 //   drive CONTROL SECONDS         hold an on-screen control that long: left, right,
 //                                 handbrake; nos fires the NOS
 //   wait-race-decided [SECONDS]   run until the race is decided (at most SECONDS, 900 default)
+//   autoplay on|off               the player's side plays itself from now on (see autoplay.h)
 namespace app {
 
 class ScriptRunner;

@@ -68,13 +68,10 @@ void ComputerDriver::releaseAll(platform::Scene& scene) {
 void ComputerDriver::takeOver(platform::GameObject& car, const AfterDecision& after) {
     auto* controller = car.getComponent<vehicle::Trelk_CarControllerV3>();
     if (!controller || car.isDestroyed()) return;
-    auto* driver = driverOf(car);
-    if (after.stop) {
-        controller->maxspeed = 0;
-        if (driver) driver->speedLimit = 0;
-    }
+    auto* driver = after.stop ? nullptr : driverOf(car);
     if (!driver) {
-        // Nobody to drive: the car rolls to a stop.
+        // Told to stop, or nobody to drive: the car brakes to a stop.
+        controller->_customInputs = nullptr;
         controller->canControl = false;
         controller->gasInput = 0;
         controller->brakeInput = 1;

@@ -33,6 +33,7 @@ void Demogameplay::load() {
 }
 
 void Demogameplay::OnDriftAlert() {
+    platform::log::info("demo alert: steer");
     if (_gameManager) _gameManager->OnDemoPause();
     _demoButton = scene().findAllWithTag("Demo Button");
     _demoButtonFound = true;
@@ -41,6 +42,7 @@ void Demogameplay::OnDriftAlert() {
 }
 
 void Demogameplay::OnNosAlert() {
+    platform::log::info("demo alert: nos");
     if (_gameManager) _gameManager->OnDemoPause();
     _demoNos = scene().findAllWithTag("Demo Nos");
     _hint = Hint::Nos;

@@ -124,6 +124,9 @@ void Gamemanager::onDestroy() {
     _nosManager = nullptr;
 }
 
+// Also when the engine goes without unloading its scene (the end of a test).
+Gamemanager::~Gamemanager() { onDestroy(); }
+
 void Gamemanager::readLevelRecords() {
     if (_levelRecords.empty()) return;
     platform::readContentFile(engine(), _levelRecords, [this](platform::FieldVisitor& v) {

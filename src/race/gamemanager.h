@@ -110,6 +110,7 @@ public:
     void load() override;
     void start() override;
     void onDestroy() override;
+    ~Gamemanager() override;
 
     // --- buttons ---
     void tapStartCanvas() override;

@@ -83,6 +83,11 @@ void Gamemanager::handPlayerToComputer() {
 }
 
 void Gamemanager::destroyEnemyCars() {
+    // The distance sign may hang on one of them; it must not go with it.
+    if (_distanceCanvas) {
+        _distanceCanvas->transform().setParent(nullptr, true);
+        _distanceCanvas->setActive(false);
+    }
     for (auto* enemy : scene().findAllWithTag("Enemy")) scene().destroy(*enemy);
 }
 

@@ -45,6 +45,8 @@ public:
     bool isPlayer() const { return _isPlayer; }
     // The track manager went first (the scene is being unloaded).
     void trackManagerGone() { _globalTrackPoints = nullptr; }
+    // The standings it is registered in, told when the car goes.
+    void registeredIn(TrackPoints& track) { _globalTrackPoints = &track; }
 
 private:
     int indexOf(const platform::GameObject* point) const;

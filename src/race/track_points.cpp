@@ -47,6 +47,7 @@ void TrackPoints::onDestroy() {
 
 void TrackPoints::addCar(LocalWayPointManager& manager, platform::GameObject& car, float progress) {
     collectTrackPoints();
+    manager.registeredIn(*this);
     _localPositionDeterminer.push_back({&car, &manager, progress, false});
 }
 
@@ -78,8 +79,9 @@ void TrackPoints::CheckPositions() {
     platform::GameObject* ahead = nullptr;
     float aheadProgress = 0, playerProgress = 0;
     for (const auto& entry : ranking) {
-        // A car that is gone (the opponents after the decision) stops the ranking here.
-        if (entry.gone || !entry.car) return;
+        // A car that is gone, or going at the end of this frame (the opponents after the
+        // decision), stops the ranking here.
+        if (entry.gone || !entry.car || entry.car->isDestroyed()) return;
         ++counter;
         if (entry.car->compareTag("Player")) {
             _playerPosition = counter;
@@ -119,7 +121,7 @@ void TrackPoints::eliminatePlayer() {
     // car already gone.
     if (_globalGameManager && _globalGameManager->gameDecision()) return;
     auto* last = getLastPlayer();
-    if (!last || last->isDestroyed()) return;
+    if (!last || last->isDestroyed() || !last->activeInHierarchy()) return;
     if (last->compareTag("Player")) {
         if (_globalGameManager) _globalGameManager->gameOver(_lastPosition);
         return;

@@ -1,0 +1,61 @@
+// Whole races through the game's executable on a fresh store, as a player's device runs
+// them, with the store read afterwards by the executable's own prefs command.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "gridline_process.h"
+#include "headless_game.h"
+
+namespace {
+
+class RaceJourney : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testing_support::makeTempDir("gridline-race-journey"); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    testing_support::GridlineRun script(const std::string& name) {
+        std::string path = std::string(GRIDLINE_TEST_SCRIPTS) + "/" + name;
+        return testing_support::runGridline("--headless --data-dir " + dir + " --script \"" + path + "\"");
+    }
+    std::string pref(const std::string& key) {
+        auto run = testing_support::runGridline("--data-dir " + dir + " prefs get \"" + key + "\"");
+        return run.status == 0 ? run.output : "(absent)";
+    }
+
+    std::string dir;
+};
+
+TEST_F(RaceJourney, ANewPlayersFirstLaunchPlaysTheDemoRaceIntoTheMenu) {
+    auto run = script("journey_demo_race.txt");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto splash = run.output.find("scene \"Splash\"");
+    const auto race = run.output.find("scene \"Gameplay\"", splash);
+    const auto back = run.output.find("scene \"Splash\"", race);
+    const auto menu = run.output.find("scene \"Main Menu\"", back);
+    EXPECT_NE(menu, std::string::npos) << "Launch, Splash, the demo race, Splash, Main Menu:\n" << run.output;
+    EXPECT_EQ(pref("Demo"), "1\n");
+    EXPECT_EQ(pref("Gold"), "550\n");
+    EXPECT_EQ(pref("Level Stars10"), "(absent)");
+}
+
+TEST_F(RaceJourney, ALevelRaceOfEachModeFromTheGarageToTheResultAndBack) {
+    auto run = script("journey_level_races.txt");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(pref("Player Career"), "3\n");
+    EXPECT_EQ(pref("Car Demage#0"), "35\n");
+    EXPECT_EQ(pref("Level Stars0"), "3\n");
+    EXPECT_NE(pref("Level Stars1"), "(absent)") << "a classic race of two rivals ends on the podium";
+    EXPECT_EQ(pref("DT#0Count"), "2\n") << "three races finished, the task's target of 2 reached";
+}
+
+TEST_F(RaceJourney, AutoplayWithoutAScriptPlaysTheDemoRaceThroughToTheMenu) {
+    auto run = testing_support::runGridline("--headless --autoplay --seconds 900 --data-dir " + dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto back = run.output.find("scene \"Splash\"", run.output.find("scene \"Gameplay\""));
+    EXPECT_NE(run.output.find("scene \"Main Menu\"", back), std::string::npos) << run.output;
+    EXPECT_EQ(pref("Demo"), "1\n");
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Pause and the race's settings: what stands still, what the sliders and toggles store,
+// and the mixer's levels.
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "race/computer_driver.h"
+#include "race/race_board.h"
+#include "race/race_presentation.h"
+#include "race_game.h"
+
+namespace {
+
+using namespace race_test;
+
+class Pause : public RaceTest {
+protected:
+    void SetUp() override { openLevel(kClassicTwo); }
+    float mixer(const char* parameter) { return manager().mixer()->getFloat(parameter).value_or(999); }
+    RaceBoard& board() { return *object("Dash Board").getComponent<RaceBoard>(); }
+};
+
+TEST_F(Pause, StopsTheClockThePhysicsAndTheTimers) {
+    ComputerDriver::attachHeld(player(), 0);
+    startRace();
+    game->advance(5);
+    manager().OnPause();
+    EXPECT_EQ(engine().time().timeScale, 0.0);
+    EXPECT_TRUE(shown("Pause Dialog"));
+    EXPECT_FALSE(manager()._gamplayCanvas->enabled());
+    const float clock = board().generalSeconds();
+    const platform::Vec3 at = player().transform().position();
+    const std::string clockText = game->text("Race Clock Text");
+    game->advance(10);
+    EXPECT_EQ(board().generalSeconds(), clock);
+    EXPECT_EQ(game->text("Race Clock Text"), clockText);
+    EXPECT_LT(glm::length(player().transform().position() - at), 1e-3f);
+    manager().OnResume();
+    EXPECT_EQ(engine().time().timeScale, 1.0);
+    EXPECT_FALSE(shown("Pause Dialog"));
+    game->advance(1);
+    EXPECT_NEAR(board().generalSeconds(), clock + 1, 0.05f);
+    EXPECT_GT(glm::length(player().transform().position() - at), 1.0f);
+}
+
+TEST_F(Pause, TheTapsDelayWaitsWhilePaused) {
+    manager().tapStartCanvas();
+    manager().OnDemoPause();
+    game->advance(5);
+    EXPECT_TRUE(shown("Tap Canvas")) << "the intro waits for the clock";
+    manager().OnDemoResume();
+    game->advance(2.1);
+    EXPECT_FALSE(shown("Tap Canvas"));
+}
+
+TEST_F(Pause, TheSoundSliderWhilePausedStoresAndSetsTheInterfaceLevelOnly) {
+    startRace();
+    EXPECT_EQ(mixer("Sound"), 0.0f);
+    manager().OnPause();
+    EXPECT_EQ(mixer("Sound"), -80.0f) << "the cars fall silent";
+    object("Sound Slider").getComponent<platform::ui::Slider>()->setValue(-20);
+    EXPECT_EQ(prefs().getFloat("Sound", 0), -20.0f);
+    EXPECT_EQ(mixer("UISound"), -20.0f);
+    EXPECT_EQ(mixer("Sound"), -80.0f);
+    object("Music Slider").getComponent<platform::ui::Slider>()->setValue(-35);
+    EXPECT_EQ(prefs().getFloat("Music", 0), -35.0f);
+    EXPECT_EQ(mixer("Music"), -35.0f);
+    manager().OnResume();
+    EXPECT_EQ(mixer("Sound"), -20.0f) << "heard again";
+}
+
+TEST_F(Pause, MusicIsSilentUntilTheIntroAndRestartsAfterAPause) {
+    prefs().setFloat("Music", -10);
+    EXPECT_EQ(mixer("Music"), -80.0f);
+    manager().tapStartCanvas();
+    game->advance(1.9);
+    EXPECT_EQ(mixer("Music"), -80.0f);
+    game->advance(0.2);
+    EXPECT_EQ(mixer("Music"), 0.0f) << "the slider's level, read at the start step";
+    game->advance(17);
+    game->advance(3);
+    manager().OnPause();
+    manager().OnResume();
+    EXPECT_LT(manager().musicSource()->time(), 0.05) << "the race music starts again from its beginning";
+}
+
+struct ToggleCase {
+    const char* toggle;
+    bool on;
+    bool paused;
+    const char* key;
+    int stored;  // -1: nothing stored
+    bool event;
+};
+
+class Toggles : public Pause, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(Toggles, ActOnlyWhilePaused) {
+    const auto& c = GetParam();
+    if (std::string(c.toggle) == "Blur Toggle" && !c.on) {
+        object("Blur Toggle").getComponent<platform::ui::Toggle>()->setIsOnWithoutNotify(true);
+        object("Motion Blur").setActive(true);
+    }
+    startRace();
+    if (c.paused) manager().OnPause();
+    int raised = 0;
+    Gamemanager::_graphicsQualityEvent.add([&raised] { ++raised; });
+    auto* click = manager().interfaceSource();
+    click->stop();
+    object(c.toggle).getComponent<platform::ui::Toggle>()->setIsOn(c.on);
+    if (c.stored < 0) EXPECT_FALSE(prefs().hasKey(c.key));
+    else EXPECT_EQ(prefs().getInt(c.key, -1), c.stored);
+    EXPECT_EQ(raised, c.event ? 1 : 0);
+    EXPECT_EQ(click->isPlaying(), c.stored >= 0) << "the click plays with every stored change";
+    if (std::string(c.toggle) == "Blur Toggle" && c.stored >= 0) EXPECT_EQ(object("Motion Blur").activeSelf(), c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Toggles,
+    ::testing::Values(ToggleCase{"High Quality Toggle", true, false, "Graphics Quality", -1, false},
+                      ToggleCase{"High Quality Toggle", true, true, "Graphics Quality", 1, true},
+                      ToggleCase{"Blur Toggle", true, false, "Blur", -1, false},
+                      ToggleCase{"Blur Toggle", true, true, "Blur", 1, false},
+                      ToggleCase{"Blur Toggle", false, true, "Blur", 0, false}));
+
+TEST_F(RaceTest, TheStoredSettingsSetTheWidgetsWithoutStoringAnything) {
+    openLevel(kTimeAttack, [](platform::Prefs& p) {
+        p.setInt("Graphics Quality", 1);
+        p.setInt("Blur", 1);
+        p.setFloat("Sound", -12);
+    });
+    EXPECT_TRUE(object("High Quality Toggle").getComponent<platform::ui::Toggle>()->isOn());
+    EXPECT_FALSE(object("Low Quality Toggle").getComponent<platform::ui::Toggle>()->isOn());
+    EXPECT_TRUE(object("Blur Toggle").getComponent<platform::ui::Toggle>()->isOn());
+    EXPECT_TRUE(object("Motion Blur").activeSelf());
+    EXPECT_EQ(object("Sound Slider").getComponent<platform::ui::Slider>()->value(), -12.0f);
+    EXPECT_EQ(prefs().getInt("Graphics Quality", 0), 1);
+}
+
+TEST(RealFrameTime, KeepsItsRealValueWhilePaused) {
+    testing_support::HeadlessGame game({.boot = false});
+    game.engine().time().timeScale = 0;
+    auto& o = game.scene().createObject("Clock");
+    o.addComponent<CustomTimeScale>();
+    game.frames(3);
+    EXPECT_NEAR(CustomTimeScale::CUSTOM_DELTA_TIME, game.engine().frameSeconds(), 1e-4);
+}
+
+}  // namespace
