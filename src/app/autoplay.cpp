@@ -52,7 +52,7 @@ void Autoplay::playRace() {
         return;
     }
     if (shown(s, "Control Select Panel")) {
-        press(s, "Buttons Mode Button");
+        press(s, "Buttons Choice Button");
         return;
     }
     if (auto* tutorial = s.findComponent<Demogameplay>()) {

@@ -4,6 +4,8 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "race/route_driver.h"
+#include "vehicle/ai_route.h"
 #include "vehicle/test_driving/scripted_driver.h"
 #include "vehicle/test_driving/test_track.h"
 #include "vehicle/trelk_car_controller.h"
@@ -16,18 +18,32 @@ public:
     bool held = true;
 };
 
-vehicle::ScriptedDriver* driverOf(platform::GameObject& car) {
-    if (auto* driver = car.getComponent<vehicle::ScriptedDriver>()) return driver;
-    auto* track = car.scene().findComponent<vehicle::TestTrack>();
-    if (!track) {
-        platform::log::error("race: the level has no driving line, so no computer drives \"" + car.name() + "\"");
-        return nullptr;
+// The car's computer driver, made when it has none: the scripted driver on a test track's
+// line, the route driver on a level's route; nothing (logged) when the level has neither.
+struct Driver {
+    vehicle::CarInputSource* inputs = nullptr;
+    float* speedLimit = nullptr;
+};
+
+Driver driverOf(platform::GameObject& car) {
+    const bool player = car.compareTag("Player");
+    if (auto* d = car.getComponent<vehicle::ScriptedDriver>()) return {d, &d->speedLimit};
+    if (auto* d = car.getComponent<RouteDriver>()) return {d, &d->speedLimit};
+    if (auto* track = car.scene().findComponent<vehicle::TestTrack>()) {
+        auto& driver = car.addComponent<vehicle::ScriptedDriver>();
+        driver.track = track;
+        // The player's car turns no faster than its drift assist lets it.
+        driver.yawRateLimit = player ? 0.45f : 7.0f;
+        return {&driver, &driver.speedLimit};
     }
-    auto& driver = car.addComponent<vehicle::ScriptedDriver>();
-    driver.track = track;
-    // The player's car turns no faster than its drift assist lets it.
-    driver.yawRateLimit = car.compareTag("Player") ? 0.45f : 7.0f;
-    return &driver;
+    if (auto* route = car.scene().findComponent<vehicle::Trelk_AIWaypointsContainer>(); route && route->count() > 2) {
+        auto& driver = car.addComponent<RouteDriver>();
+        driver.route = route;
+        driver.yawRateLimit = player ? 0.45f : 7.0f;
+        return {&driver, &driver.speedLimit};
+    }
+    platform::log::error("race: the level has no driving line or route, so no computer drives \"" + car.name() + "\"");
+    return {};
 }
 
 }  // namespace
@@ -38,14 +54,14 @@ bool ComputerDriver::attachHeld(platform::GameObject& car, float maxSpeed) {
         platform::log::error("race: \"" + car.name() + "\" has no car controller to drive");
         return false;
     }
-    auto* driver = driverOf(car);
-    if (!driver) return false;
+    auto driver = driverOf(car);
+    if (!driver.inputs) return false;
     if (maxSpeed > 0) {
         controller->maxspeed = maxSpeed;
-        driver->speedLimit = maxSpeed;
+        *driver.speedLimit = maxSpeed;
     }
     controller->AIController = false;
-    controller->_customInputs = driver;
+    controller->_customInputs = driver.inputs;
     controller->canControl = false;
     controller->gasInput = 0;
     controller->handbrakeInput = 1;
@@ -68,8 +84,8 @@ void ComputerDriver::releaseAll(platform::Scene& scene) {
 void ComputerDriver::takeOver(platform::GameObject& car, const AfterDecision& after) {
     auto* controller = car.getComponent<vehicle::Trelk_CarControllerV3>();
     if (!controller || car.isDestroyed()) return;
-    auto* driver = after.stop ? nullptr : driverOf(car);
-    if (!driver) {
+    auto driver = after.stop ? Driver{} : driverOf(car);
+    if (!driver.inputs) {
         // Told to stop, or nobody to drive: the car brakes to a stop.
         controller->_customInputs = nullptr;
         controller->canControl = false;
@@ -78,11 +94,11 @@ void ComputerDriver::takeOver(platform::GameObject& car, const AfterDecision& af
         return;
     }
     controller->AIController = false;
-    controller->_customInputs = driver;
+    controller->_customInputs = driver.inputs;
     controller->canControl = true;
     controller->handbrakeInput = 0;
 }
 
 bool ComputerDriver::drives(const platform::GameObject& car) {
-    return car.getComponent<vehicle::ScriptedDriver>() != nullptr;
+    return car.getComponent<vehicle::ScriptedDriver>() || car.getComponent<RouteDriver>();
 }

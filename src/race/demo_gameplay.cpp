@@ -1,5 +1,6 @@
 #include "race/demo_gameplay.h"
 
+#include "car/car_dash_board.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/log.h"
@@ -23,11 +24,11 @@ void Demogameplay::load() {
         gameObject().setActive(false);
         return;
     }
-    if (auto* board = scene().findWithTag("Dash Board")) _dashBoard = board->getComponent<RaceDashboard>();
+    if (auto* board = scene().findWithTag("Dash Board")) _dashBoard = board->getComponent<car::CarDashBoard>();
     if (auto* manager = scene().findWithTag("Gamemanager")) _gameManager = manager->getComponent<Gamemanager>();
     if (_dashBoard) {
-        _dashBoard->setDemoMode(true);
-        RaceDashboard* board = _dashBoard;
+        _dashBoard->_isDemoMode = true;
+        car::CarDashBoard* board = _dashBoard;
         Gamemanager::_startGame.add([board] { board->enableControlSelectPanel(); });
     }
 }

@@ -7,7 +7,9 @@
 #include "car/race_links.h"
 #include "platform/component.h"
 
-class RaceDashboard;
+namespace car {
+class CarDashBoard;
+}
 class Gamemanager;
 
 class Demogameplay : public platform::Component, public car::DemoTutorial {
@@ -24,7 +26,7 @@ public:
     Hint shownHint() const { return _hint; }
 
 private:
-    RaceDashboard* _dashBoard = nullptr;
+    car::CarDashBoard* _dashBoard = nullptr;
     Gamemanager* _gameManager = nullptr;
     std::vector<platform::GameObject*> _demoButton;
     std::vector<platform::GameObject*> _demoNos;

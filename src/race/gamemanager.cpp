@@ -13,6 +13,11 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "car/car_dash_board.h"
+#include "car/custom_inputs.h"
+#include "car/nospickups.h"
+#include "damage/gameplay_demage_handler.h"
+#include "race/car_dash_board_link.h"
 #include "race/computer_driver.h"
 #include "race/game_mode_manger.h"
 #include "race/intro_camera_animation.h"
@@ -36,12 +41,6 @@ T* componentOnTagged(const platform::Scene& scene, const char* tag) {
         return nullptr;
     }
     return object->getComponent<T>();
-}
-
-platform::Component* componentByTypeName(const platform::GameObject& object, std::string_view typeName) {
-    for (auto& c : object.components())
-        if (c->typeName() == typeName) return c.get();
-    return nullptr;
 }
 
 }  // namespace
@@ -127,6 +126,8 @@ void Gamemanager::onDestroy() {
 // Also when the engine goes without unloading its scene (the end of a test).
 Gamemanager::~Gamemanager() { onDestroy(); }
 
+car::CarDashBoard* Gamemanager::carDashBoard() const { return _dashBoardLink ? &_dashBoardLink->board() : nullptr; }
+
 void Gamemanager::readLevelRecords() {
     if (_levelRecords.empty()) return;
     platform::readContentFile(engine(), _levelRecords, [this](platform::FieldVisitor& v) {
@@ -175,6 +176,8 @@ void Gamemanager::levelLoad() {
 
     _currentGameMode = _handle._currentGameMode;
     if (_distanceCanvasRender) _distanceCanvasRender->setEnabled(_currentGameMode != GameModes::TimeAttack);
+    // The HUD and the controls wait for the intro's end.
+    if (_gamplayCanvas) _gamplayCanvas->setEnabled(false);
 
     // The fences follow the record the menu chose, also in the demo race.
     for (auto& name : record(level)._fencesToActivate) {
@@ -214,7 +217,12 @@ platform::GameObject* Gamemanager::createPlayerCar() {
     if (!spawn) platform::log::error("race: the level has no \"Player Pos\"; the car starts at the origin");
     const platform::Vec3 at = spawn ? spawn->transform().position() : platform::Vec3(0);
     const platform::Quat facing = spawn ? spawn->transform().rotation() : platform::identityRotation();
-    return engine().instantiate(GAMEPLAY_CARS_PATH + _gameplayCars[size_t(index)], at, facing);
+    // The player's driving inputs go on before the car loads, so its controller takes them.
+    scene().beginBatch();
+    auto* car = engine().instantiate(GAMEPLAY_CARS_PATH + _gameplayCars[size_t(index)], at, facing);
+    if (car) car->addComponent<car::CustomInputs>();
+    scene().endBatch();
+    return car;
 }
 
 void Gamemanager::publicationStep() {
@@ -222,7 +230,12 @@ void Gamemanager::publicationStep() {
     if (auto* main = s.findWithTag("MainCamera")) _mainCamera = main->getComponent<platform::Camera>();
     _distanceCanvasObject = _distanceCanvas;
     if (auto* text = s.findWithTag("Distance Text")) _distanceCanvasText = text->getComponent<platform::ui::Text>();
-    _carDashBoard = componentOnTagged<RaceDashboard>(s, "Dash Board");
+    if (auto* nos = s.findWithTag("Nos Manager")) _nosManager = nos->getComponent<car::Nospickups>();
+    _dashBoardLink.reset();
+    if (auto* board = componentOnTagged<car::CarDashBoard>(s, "Dash Board")) {
+        _dashBoardLink = std::make_unique<CarDashBoardLink>(*board);
+        _carDashBoard = _dashBoardLink.get();
+    }
     _trackManager = componentOnTagged<TrackPoints>(s, "Track Manager");
     if (_trackManager) _trackManager->_totalLaps = _handle._totalLaps;
     _player = s.findWithTag("Player");
@@ -230,7 +243,7 @@ void Gamemanager::publicationStep() {
     else platform::log::error("race: no car tagged \"Player\"");
     _camera = componentOnTagged<vehicle::Trelk_Camera>(s, "Trelk Camera");
     _localGameModeManager = gameObject().getComponent<GameModeManger>();
-    _localDemageHandler = componentByTypeName(gameObject(), "GameplayDemageHandler");
+    _localDemageHandler = gameObject().getComponent<GameplayDemageHandler>();
     _mapCamera = s.findWithTag("Map Camera");
     if (_mapCamera) _mapCamera->setActive(false);
     if (_camera && _player) _camera->setPlayerCar(_player);
@@ -266,7 +279,7 @@ void Gamemanager::start() {
     const bool high = prefs.getInt("Graphics Quality", 0) == 1;
     if (_highQualityToggle) _highQualityToggle->setIsOn(high);
     if (_lowQualityToggle) _lowQualityToggle->setIsOn(!high);
-    if (_player) _playerCustomInputs = componentByTypeName(*_player, "CustomInputs");
+    if (_player) _playerCustomInputs = _player->getComponent<car::CustomInputs>();
     routeCarSounds();
     playMusic(MusicTracks::Gameplay);
 }
@@ -357,17 +370,24 @@ void Gamemanager::playerRespawner() {
     if (_playerWaypointManager) _playerWaypointManager->respwan();
 }
 
-namespace {
-// The driving inputs' operations are called by name, so the race needs nothing of their type.
-void callInputs(platform::Component* inputs, const char* operation) {
-    if (inputs) inputs->call(operation);
+void Gamemanager::OnNos() {
+    if (_playerCustomInputs) _playerCustomInputs->NoSUsed();
 }
-}  // namespace
-
-void Gamemanager::OnNos() { callInputs(_playerCustomInputs, "OnNos"); }
-void Gamemanager::handBrakeDown() { callInputs(_playerCustomInputs, "handBrakeDown"); }
-void Gamemanager::handBrakeUp() { callInputs(_playerCustomInputs, "handBrakeUp"); }
-void Gamemanager::OnSteerDownLeft() { callInputs(_playerCustomInputs, "OnSteerDownLeft"); }
-void Gamemanager::OnSteerDownRight() { callInputs(_playerCustomInputs, "OnSteerDownRight"); }
-void Gamemanager::OnSteerUpLeft() { callInputs(_playerCustomInputs, "OnSteerUpLeft"); }
-void Gamemanager::OnSteerUpRight() { callInputs(_playerCustomInputs, "OnSteerUpRight"); }
+void Gamemanager::handBrakeDown() {
+    if (_playerCustomInputs) _playerCustomInputs->OnHandBrakeDown();
+}
+void Gamemanager::handBrakeUp() {
+    if (_playerCustomInputs) _playerCustomInputs->OnHandBrakeUp();
+}
+void Gamemanager::OnSteerDownLeft() {
+    if (_playerCustomInputs) _playerCustomInputs->OnSteerDownLeft();
+}
+void Gamemanager::OnSteerDownRight() {
+    if (_playerCustomInputs) _playerCustomInputs->OnSteerDownRight();
+}
+void Gamemanager::OnSteerUpLeft() {
+    if (_playerCustomInputs) _playerCustomInputs->OnSteerUpLeft();
+}
+void Gamemanager::OnSteerUpRight() {
+    if (_playerCustomInputs) _playerCustomInputs->OnSteerUpRight();
+}

@@ -5,12 +5,14 @@
 // steps: the tap to start, the intro's hand-over, the decision and the result, pause and
 // the settings, and the demo race's stops.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "car/race_links.h"
 #include "platform/component.h"
 #include "platform/event.h"
+#include "race/car_dash_board_link.h"
 #include "race/game_modes_handler.h"
 
 namespace platform {
@@ -36,6 +38,11 @@ class GameModeManger;
 class TrackPoints;
 class LocalWayPointManager;
 class RaceDashboard;
+class CarDashBoardLink;
+class GameplayDemageHandler;
+namespace car {
+class CustomInputs;
+}
 
 class Gamemanager : public platform::Component, public car::RaceCentral {
 public:
@@ -76,8 +83,8 @@ public:
     static inline platform::GameObject* _player = nullptr;
     static inline LocalWayPointManager* _playerWaypointManager = nullptr;
     static inline vehicle::Trelk_Camera* _camera = nullptr;
-    static inline platform::Component* _localDemageHandler = nullptr;
-    static inline platform::Component* _playerCustomInputs = nullptr;
+    static inline GameplayDemageHandler* _localDemageHandler = nullptr;
+    static inline car::CustomInputs* _playerCustomInputs = nullptr;
 
     // --- scene data ---
     std::vector<std::string> _gameplayCars;
@@ -156,7 +163,7 @@ public:
     platform::GameObject* player() const override { return _player; }
     vehicle::Trelk_Camera* chaseCamera() const override { return _camera; }
     car::Nospickups* nosManager() const override { return _nosManager; }
-    car::CarDashBoard* carDashBoard() const override { return nullptr; }
+    car::CarDashBoard* carDashBoard() const override;
     platform::audio::MixerGroup* mixerGroup(AudioGroups group) const override;
     bool tapCanvasPressed() const override { return _tapCanvasPressed; }
     bool gameplayStarted() const override { return _gameplayStarted; }
@@ -209,4 +216,5 @@ private:
     int _decidedPosition = 0;
     int _skyIndex = 5;
     std::string _levelTemplate;
+    std::unique_ptr<CarDashBoardLink> _dashBoardLink;  // the HUD as the race sees it
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "damage/gameplay_demage_handler.h"
 #include "race/computer_driver.h"
 #include "race/gamemanager.h"
 #include "race/local_way_point_manager.h"
@@ -94,7 +95,7 @@ void Gamemanager::destroyEnemyCars() {
 void Gamemanager::setGameOverVariables() {
     auto& prefs = engine().prefs();
     SessionVariables::Apply_Car_Demage(prefs, prefs.getInt(SessionVariables::INFLICT_DEMAGE, 0));
-    if (_localDemageHandler) _localDemageHandler->call("updateDemageVisuals");
+    if (_localDemageHandler) _localDemageHandler->updateDemageVisuals();
 }
 
 void Gamemanager::advanceDailyTasks(int position) {
@@ -124,7 +125,16 @@ void Gamemanager::showDialog(Dialogs dialog, bool shown) {
 
 void Gamemanager::OnNext() {
     if (demoRace()) {
-        if (_localDemageHandler && _localDemageHandler->call("OnNext")) return;
+        if (_localDemageHandler) {
+            // The repair dialog's loading screen hands over; the dialog itself stays closed.
+            if (_repairDialog && _localDemageHandler->_loading) {
+                _repairDialog->setActive(true);
+                for (auto* child : _repairDialog->transform().children())
+                    child->gameObject().setActive(&child->gameObject() == _localDemageHandler->_loading);
+            }
+            _localDemageHandler->OnNext();
+            return;
+        }
         // Without the race's repair dialog the demo race hands over by itself, the same way.
         if (_loadingScreen) _loadingScreen->setActive(true);
         invoke("finishDemo", 2.0);
@@ -160,7 +170,8 @@ bool Gamemanager::confirmOpenDialog() {
         return true;
     }
     if (_repairDialog && shown(_repairDialog)) {
-        if (!(_localDemageHandler && _localDemageHandler->call("OnNext"))) OnLeaveRace();
+        if (_localDemageHandler) _localDemageHandler->OnNext();
+        else OnLeaveRace();
         return true;
     }
     if (_dialogs.size() > size_t(Dialogs::GameOver) && shown(_dialogs[size_t(Dialogs::GameOver)])) {

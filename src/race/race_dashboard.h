@@ -2,7 +2,7 @@
 // What the race's standings, lap counting, modes and demo tutorial need from the race HUD:
 // the race clock, the position, lap and best-lap texts, the wrong-way warning, the
 // position animation and the demo's control-select panel. The HUD object is tagged
-// "Dash Board"; `RaceBoard` is the race's own HUD component.
+// "Dash Board"; `CarDashBoardLink` presents the car side's `car::CarDashBoard` so.
 #include <string>
 
 namespace platform {

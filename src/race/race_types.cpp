@@ -1,11 +1,11 @@
 #include "race/race_types.h"
 
 #include "race/demo_gameplay.h"
+#include "race/route_driver.h"
 #include "race/game_mode_manger.h"
 #include "race/gamemanager.h"
 #include "race/intro_camera_animation.h"
 #include "race/local_way_point_manager.h"
-#include "race/race_board.h"
 #include "race/race_presentation.h"
 #include "race/track_points.h"
 
@@ -40,6 +40,7 @@ void registerRaceTypes(platform::ComponentTypes& types) {
         .op("EliminationProcessing", &GameModeManger::EliminationProcessing)
         .op("disableEliminationTag", &GameModeManger::disableEliminationTag);
     types.add<TrackPoints>("TrackPoints");
+    types.add<RouteDriver>("RouteDriver");
     types.add<LocalWayPointManager>("LocalWayPointManager").op("angleCheck", &LocalWayPointManager::angleCheck);
     types.add<IntroCameraAnimation>("IntroCameraAnimation")
         .op("moveToPosition", &IntroCameraAnimation::moveToPosition)
@@ -54,10 +55,6 @@ void registerRaceTypes(platform::ComponentTypes& types) {
     types.add<FenceAnimator>("FenceAnimator");
     types.add<CustomTimeScale>("CustomTimeScale");
     types.add<PauseAnimator>("PauseAnimator");
-    types.add<RaceBoard>("RaceBoard")
-        .op("OnSelectControlMode", &RaceBoard::OnSelectControlMode)
-        .op("activatePanel", &RaceBoard::activatePanel)
-        .op("hidePositionNotification", &RaceBoard::hidePositionNotification);
 }
 
 }  // namespace race

@@ -40,16 +40,15 @@ TEST_P(Bootstrap, ChoosesTheRecordLevelAndFencesFromTheStore) {
     EXPECT_EQ(track()._totalLaps, records[size_t(c.record)]._totalLaps);
 }
 
-// The practice levels stand in while a level's own track is missing from the data; the demo
-// race takes the fences of the record "Level" names, its own record being 10.
+// The demo race takes the fences of the record "Level" names, its own record being 10.
 INSTANTIATE_TEST_SUITE_P(
     Store, Bootstrap,
-    ::testing::Values(RecordCase{"no keys: the demo race", {}, {}, 10, "Demo Scene\\Demo Practice", false, false, 0},
-                      RecordCase{"demo not done, level 4 chosen", 0, kBothFences, 10, "Demo Scene\\Demo Practice", true, true, 0},
-                      RecordCase{"level race 2", 1, kClassic, kClassic, "Levels\\Levels Practice", true, false, 3},
-                      RecordCase{"level race 3", 1, kElimination, kElimination, "Levels\\Levels Practice", false, false, 3},
-                      RecordCase{"level race, Level absent", 1, {}, 0, "Levels\\Levels Practice", false, false, 0},
-                      RecordCase{"level race 10: the demo track", 1, 10, 10, "Demo Scene\\Demo Practice", false, false, 0}),
+    ::testing::Values(RecordCase{"no keys: the demo race", {}, {}, 10, "Demo Scene\\Demo Gameplay", false, false, 0},
+                      RecordCase{"demo not done, level 4 chosen", 0, kBothFences, 10, "Demo Scene\\Demo Gameplay", true, true, 0},
+                      RecordCase{"level race 2", 1, kClassic, kClassic, "Levels\\Levels 4", true, false, 3},
+                      RecordCase{"level race 3", 1, kElimination, kElimination, "Levels\\Levels 2", false, false, 3},
+                      RecordCase{"level race, Level absent", 1, {}, 0, "Levels\\Levels 1", false, false, 0},
+                      RecordCase{"level race 10: the demo track", 1, 10, 10, "Demo Scene\\Demo Gameplay", false, false, 0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(RaceTest, PublishesTheSceneAndFollowsThePlayersCar) {
@@ -89,21 +88,22 @@ TEST_F(RaceTest, AnUnknownLevelNumberRacesRecordZeroWithALogLine) {
 TEST_F(RaceTest, TheModeDecidesWhatTheHudShows) {
     openLevel(kTimeAttack);
     EXPECT_TRUE(object("Medal Panel").activeSelf());
-    EXPECT_FALSE(object("Position Panel").activeSelf());
+    EXPECT_FALSE(object("Position Text").activeSelf());
     EXPECT_FALSE(object("Distance Sign Canvas").getComponent<platform::ui::Canvas>()->enabled()) << "off until the start";
     EXPECT_EQ(game->text("Gold Medal Text"), GPF::getTimeRepresentationClassic(manager().handle().GoldTime));
     startRace();
     EXPECT_TRUE(object("Distance Sign Canvas").getComponent<platform::ui::Canvas>()->enabled());
+    game->frames(1);
     EXPECT_EQ(game->text("Position Text"), "1/1");
     EXPECT_FALSE(object("Distance Sign").activeSelf()) << "alone: nobody ahead";
 
     openLevel(kClassic);
     EXPECT_FALSE(object("Medal Panel").activeSelf());
-    EXPECT_TRUE(object("Laps Panel").activeSelf());
-    EXPECT_TRUE(object("Position Panel").activeSelf());
+    EXPECT_TRUE(object("Lap Count Text").activeSelf());
+    EXPECT_TRUE(object("Position Text").activeSelf());
 
     openLevel(kElimination);
-    EXPECT_FALSE(object("Laps Panel").activeSelf());
+    EXPECT_FALSE(object("Lap Count Text").activeSelf());
     EXPECT_FALSE(object("Medal Panel").activeSelf());
 }
 
@@ -148,7 +148,7 @@ TEST_F(RaceTest, TheIntroPlaysThreeShotsThenStartsTheRace) {
     }
     EXPECT_TRUE(manager().mapCamera()->activeSelf());
     game->advance(0.8);
-    EXPECT_EQ(game->scene().findIncludingInactive("Intro Camera"), nullptr) << "gone at 19.0 s";
+    EXPECT_EQ(game->scene().findComponent<IntroCameraAnimation>(), nullptr) << "gone at 19.0 s";
 }
 
 TEST_F(RaceTest, TheGraphicsQualityEventOfAnUnloadedRaceIsNeverRaised) {
@@ -158,8 +158,7 @@ TEST_F(RaceTest, TheGraphicsQualityEventOfAnUnloadedRaceIsNeverRaised) {
     game->run("load-scene Gameplay");
     game->frames(2);
     ASSERT_NE(Gamemanager::_gameManagerInstantce, nullptr);
-    EXPECT_TRUE(Gamemanager::_graphicsQualityEvent.empty());
-    Gamemanager::_graphicsQualityEvent.raise();
+    Gamemanager::_graphicsQualityEvent.raise();  // the new race's own NOS handlers only
     EXPECT_FALSE(called);
 }
 

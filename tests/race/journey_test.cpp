@@ -36,7 +36,9 @@ TEST_F(RaceJourney, ANewPlayersFirstLaunchPlaysTheDemoRaceIntoTheMenu) {
     const auto menu = run.output.find("scene \"Main Menu\"", back);
     EXPECT_NE(menu, std::string::npos) << "Launch, Splash, the demo race, Splash, Main Menu:\n" << run.output;
     EXPECT_EQ(pref("Demo"), "1\n");
-    EXPECT_EQ(pref("Gold"), "550\n");
+    // 250 to begin with, and the demo's 300 divided by the place its best lap earned.
+    const std::string gold = pref("Gold");
+    EXPECT_TRUE(gold == "550\n" || gold == "400\n" || gold == "350\n" || gold == "325\n") << gold;
     EXPECT_EQ(pref("Level Stars10"), "(absent)");
 }
 

@@ -30,7 +30,7 @@ TEST_F(Laps, TheSamePointTwiceCountsOnce) {
     laps().OnWaypointTrigger(*points()[1]);
     game->frames(1);
     EXPECT_EQ(laps().targetWaypoint(), points()[2]);
-    EXPECT_NEAR(laps().progress(), covered, 0.5f);
+    EXPECT_NEAR(laps().progress(), covered, 2.0f) << "no second segment added (the held car settles a little)";
 }
 
 TEST_F(Laps, BackingIntoThePreviousPointIsNoLap) {
@@ -60,7 +60,9 @@ TEST_F(Laps, ARespawnPutsTheCarOnTheLastPointAndKeepsItsLaps) {
     driveLap();
     pass(1, 3);
     auto& body = *player().getComponent<platform::Rigidbody>();
-    player().transform().setPosition(platform::Vec3(40, 0.5f, 200));
+    // Between two track points, clear of their volumes.
+    const platform::Vec3 between = (points()[6]->transform().position() + points()[7]->transform().position()) * 0.5f;
+    player().transform().setPosition(between + platform::Vec3(0, 0.5f, 0));
     body.setVelocity(platform::Vec3(8, 0, 3));
     game->frames(2);
     laps().respwan();

@@ -5,8 +5,8 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "race/computer_driver.h"
-#include "race/race_board.h"
 #include "race/race_presentation.h"
+#include "race/race_dashboard.h"
 #include "race_game.h"
 
 namespace {
@@ -17,7 +17,7 @@ class Pause : public RaceTest {
 protected:
     void SetUp() override { openLevel(kClassicTwo); }
     float mixer(const char* parameter) { return manager().mixer()->getFloat(parameter).value_or(999); }
-    RaceBoard& board() { return *object("Dash Board").getComponent<RaceBoard>(); }
+    RaceDashboard& board() { return *Gamemanager::_carDashBoard; }
 };
 
 TEST_F(Pause, StopsTheClockThePhysicsAndTheTimers) {

@@ -21,8 +21,8 @@ namespace race_test {
 
 // Level records of assets/race/levels.json the tests lean on.
 inline constexpr int kTimeAttack = 0;    // 2 laps, no opponents
-inline constexpr int kClassicTwo = 1;    // 3 laps, two opponents
-inline constexpr int kClassic = 2;       // 3 laps, three opponents, _winScore 1000, "Fence West"
+inline constexpr int kClassicTwo = 1;    // 3 laps, two opponents, a circuit
+inline constexpr int kClassic = 2;       // point to point, three opponents, _winScore 1000, "Fence West"
 inline constexpr int kElimination = 3;   // three opponents
 inline constexpr int kBothFences = 4;    // time attack with both fences
 

@@ -95,7 +95,7 @@ TEST_F(RaceTest, NextAfterTheDemoRaceMarksItDoneAndGoesToTheSplash) {
     open();
     manager().gameOver(1);
     manager().OnNext();
-    EXPECT_TRUE(shown("Loading Screen"));
+    EXPECT_TRUE(shown("Race Loading Screen"));
     game->advance(1.9);
     EXPECT_FALSE(prefs().hasKey("Demo"));
     EXPECT_TRUE(game->waitForScene("Splash", 1.0));
@@ -107,8 +107,8 @@ TEST_F(RaceTest, NextAfterALevelRaceOpensTheRepairDialogWhichLeadsToTheMenu) {
     manager().gameOver(2);
     game->press("Next Button");
     EXPECT_FALSE(shown("Result Dialog"));
-    EXPECT_TRUE(shown("Race Repair Dialog"));
-    game->press("Leave Race Button");
+    EXPECT_TRUE(shown("Repair Dialog"));
+    game->press("Race Repair Next Button");
     EXPECT_TRUE(game->waitForScene("Main Menu", 2.0));
 }
 

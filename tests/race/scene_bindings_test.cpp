@@ -21,7 +21,7 @@ void collect(const json& node, std::vector<std::pair<std::string, json>>& out) {
     if (!node.is_object()) return;
     if (node.contains("components") && node.contains("name"))
         for (auto& c : node["components"])
-            for (const char* event : {"onClick", "onValueChanged"})
+            for (const char* event : {"onClick", "onValueChanged", "onPointerDown", "onPointerUp"})
                 if (c.contains(event))
                     for (auto& b : c[event]) out.emplace_back(node["name"].get<std::string>(), b);
     for (const char* key : {"objects", "children"})
@@ -32,6 +32,8 @@ TEST_F(RaceTest, EveryBindingOfTheRaceSceneNamesAnObjectComponentAndOperationTha
     openLevel(kClassic);
     std::vector<std::pair<std::string, json>> bindings;
     collect(*engine().resources().loadScene("Gameplay"), bindings);
+    // The car side's templates the scene places.
+    for (const char* path : {"Race UI\\HUD", "Race UI\\Repair Dialog"}) collect(*engine().resources().load(path), bindings);
     ASSERT_GT(bindings.size(), 15u);
     for (auto& [sourceName, b] : bindings) {
         SCOPED_TRACE(sourceName + ": " + b.dump());
@@ -54,15 +56,14 @@ TEST_F(RaceTest, TheNamedObjectsOfTheRaceSceneExist) {
     // The names docs/race.md lists for scripts, tests and the car side's widgets.
     for (const char* name :
          {"Gamemanager", "Chase Camera", "Motion Blur", "Intro Camera", "Distance Sign", "Distance Sign Canvas", "Distance Text",
-          "Race Canvas", "Dash Board", "Position Text", "Lap Count Text", "Race Clock Text", "Best Lap Text", "Position Notice",
-          "Wrong Way", "Medal Panel", "Gold Medal Text", "Silver Medal Text", "Bronze Medal Text", "Elimination Notice",
-          "Elimination Text", "Elimination Tag", "Steer Left Button", "Steer Right Button", "Handbrake Button", "Nos Button",
-          "Respawn Button", "Pause Button", "Tap Canvas", "Tap To Start Button", "Intro Overlay", "Count Three", "Count Two",
-          "Count One", "Count Go", "Pause Holder", "Pause Dialog", "Music Slider", "Sound Slider", "High Quality Toggle",
-          "Low Quality Toggle", "Blur Toggle", "Resume Button", "Pause Restart Button", "Result Holder", "Result Dialog",
-          "Result Position Text", "Result Suffix Text", "Result Three Stars", "Result Two Stars", "Result One Star",
-          "Result Gold Text", "Result Best Lap Text", "Next Button", "Result Restart Button", "Race Repair Dialog",
-          "Leave Race Button", "Loading Screen", "Control Select Panel", "Buttons Mode Button", "Tilt Mode Button"})
+          "Nos Manager", "HUD", "Position Text", "Lap Count Text", "Wrong Way", "Control Select Panel", "Buttons Choice Button",
+          "Race Notices Canvas", "Medal Panel", "Gold Medal Text", "Silver Medal Text", "Bronze Medal Text",
+          "Elimination Notice", "Elimination Text", "Elimination Tag", "Tap Canvas", "Tap To Start Button", "Intro Overlay",
+          "Count Three", "Count Two", "Count One", "Count Go", "Pause Holder", "Pause Dialog", "Music Slider", "Sound Slider",
+          "High Quality Toggle", "Low Quality Toggle", "Blur Toggle", "Resume Button", "Pause Restart Button", "Result Holder",
+          "Result Dialog", "Result Position Text", "Result Suffix Text", "Result Three Stars", "Result Two Stars",
+          "Result One Star", "Result Gold Text", "Result Best Lap Text", "Next Button", "Result Restart Button",
+          "Repair Dialog", "Race Repair Next Button", "Race Loading Screen"})
         EXPECT_NE(game->scene().findIncludingInactive(name), nullptr) << name;
     for (const char* tag : {"Gamemanager", "Dash Board", "Intro Camera", "Trelk Camera", "MainCamera",
                             "Demo Button", "Demo Nos", "Track Manager", "Player Pos", "Enemy Pos", "CamPos"})

@@ -1,23 +1,41 @@
 // The standings: ranking with the distance sign and the HUD, the position animation, and
 // the eliminations that remove the last car or decide the race.
 #include "platform/ui/text.h"
-#include "race/race_board.h"
+#include "race/race_dashboard.h"
 #include "race_game.h"
 
 namespace {
 
 using namespace race_test;
 
-// The track manager with the HUD's texts and the distance sign, and cars whose progress the
-// test sets: nothing else of a race.
+// The HUD as the standings use it: the position text, and a count of position animations.
+class CountingDashboard : public RaceDashboard {
+public:
+    float generalSeconds() const override { return 0; }
+    platform::ui::Text* playerPositionText() const override { return position; }
+    platform::ui::Text* lapCountText() const override { return nullptr; }
+    platform::ui::Text* bestTimeText() const override { return nullptr; }
+    platform::GameObject* wrongWayObject() const override { return nullptr; }
+    void playPlayerPositionAnimation(int) override { ++plays; }
+    std::string getTimeRepresentation(float) override { return {}; }
+    std::string getTimeRepresentationClassic(float) override { return {}; }
+    void setDemoMode(bool) override {}
+    void enableControlSelectPanel() override {}
+    int positionAnimationPlays() const { return plays; }
+
+    platform::ui::Text* position = nullptr;
+    int plays = 0;
+};
+
+// The track manager with the HUD's position text and the distance sign, and cars whose
+// progress the test sets: nothing else of a race.
 class Standings : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& s = game.scene();
         position = &s.createObject("Position Text").addComponent<platform::ui::Text>();
-        auto& boardObject = s.createObject("Dash Board");
-        board = &boardObject.addComponent<RaceBoard>();
-        board->_playerPosition = position;
+        board = &dashboard;
+        dashboard.position = position;
         sign = &s.createObject("Distance Sign");
         distance = &s.createObject("Distance Text").addComponent<platform::ui::Text>();
         Gamemanager::_carDashBoard = board;
@@ -44,7 +62,8 @@ protected:
 
     testing_support::HeadlessGame game{{.boot = false}};
     TrackPoints* track = nullptr;
-    RaceBoard* board = nullptr;
+    CountingDashboard dashboard;
+    CountingDashboard* board = nullptr;
     platform::ui::Text* position = nullptr;
     platform::ui::Text* distance = nullptr;
     platform::GameObject* sign = nullptr;
@@ -125,10 +144,16 @@ TEST_F(Standings, ADestroyedCarStopsTheRankingAndIsNeverHandedOut) {
 // Eliminations in a real elimination race: four cars on the grid, held before the start.
 class Eliminations : public RaceTest {
 protected:
-    void SetUp() override { openLevel(kElimination); }
+    // The player's car at the front of the grid, so an opponent is last.
+    void SetUp() override {
+        openLevel(kElimination);
+        placePlayer(2.5f);
+    }
     // Puts the player's car `metres` behind the start line and ranks.
-    void placePlayer(float z) {
-        player().transform().setPosition(platform::Vec3(3, 0.05f, z));
+    void placePlayer(float metres) {
+        const auto& line = points()[0]->transform();
+        player().transform().setPosition(line.position() - line.forward() * metres);
+        player().transform().setRotation(line.rotation());
         game->frames(2);
     }
 };
@@ -138,7 +163,7 @@ TEST_F(Eliminations, WithThreeCarsAndThePlayerLastTheRaceIsDecidedInThirdPlace) 
     track().eliminatePlayer();
     EXPECT_EQ(track().standings().size(), 3u);
     EXPECT_FALSE(manager().gameDecision());
-    placePlayer(-60);
+    placePlayer(60);
     EXPECT_EQ(track().playerPosition(), 3);
     track().eliminatePlayer();
     EXPECT_TRUE(manager().gameDecision());
@@ -147,7 +172,6 @@ TEST_F(Eliminations, WithThreeCarsAndThePlayerLastTheRaceIsDecidedInThirdPlace) 
 }
 
 TEST_F(Eliminations, WithTwoCarsTheOpponentGoesAndThePlayerWins) {
-    placePlayer(-2);
     track().eliminatePlayer();
     track().eliminatePlayer();
     ASSERT_EQ(track().standings().size(), 2u);
