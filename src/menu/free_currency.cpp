@@ -13,6 +13,8 @@
 namespace {
 constexpr double kStatusCheckSeconds = 5;
 constexpr const char* kReadyLabel = "Get";
+constexpr const char* kNoVideoLabel = "No video yet";
+constexpr double kNoVideoLabelSeconds = 3;
 }  // namespace
 
 Rewards::FreeCurrency Rewards::freeCoins() const {
@@ -23,17 +25,40 @@ Rewards::FreeCurrency Rewards::freeDiamonds() const {
     return {"Free Diamond", "checkDiamondStatus", _freeVideoDiamonds, _freeDiamondText, _freeDiamondsCoolDownMinutes};
 }
 
+// The cooldown starts once a video is shown, whether or not it is then watched to the end.
+// When none can be shown (the advert service's cool-down or hourly cap) the button says so
+// and stays free: the player has had nothing for the wait.
 void Rewards::OnfreeVideoCoins() {
-    // The cooldown starts with the request, whether or not a video is then shown or watched.
+    auto* ads = AdsManager::Instance(engine());
+    if (!ads || !ads->ShowRewardedVideo(_rewardedVideoCoinsCount, 0)) {
+        sayNoVideo(freeCoins());
+        return;
+    }
     DateHandler::setTimeBasedEvents(engine().prefs(), engine().clock().nowLocalSeconds(), "Free Coin");
-    if (auto* ads = AdsManager::Instance(engine())) ads->ShowRewardedVideo(_rewardedVideoCoinsCount, 0);
     checkFreeCoinCoolDown();
 }
 
 void Rewards::OnfreeVideoDiamonds() {
+    auto* ads = AdsManager::Instance(engine());
+    if (!ads || !ads->ShowRewardedVideo(0, _rewardedVideoDiamondsCount)) {
+        sayNoVideo(freeDiamonds());
+        return;
+    }
     DateHandler::setTimeBasedEvents(engine().prefs(), engine().clock().nowLocalSeconds(), "Free Diamond");
-    if (auto* ads = AdsManager::Instance(engine())) ads->ShowRewardedVideo(0, _rewardedVideoDiamondsCount);
     checkFreeDiamondCoolDown();
+}
+
+void Rewards::sayNoVideo(const FreeCurrency& free) {
+    platform::log::info(std::string("free currency: no video is ready; '") + free.key + "' stays free");
+    menu::setText(free.label, kNoVideoLabel);
+    cancelInvoke("restoreFreeLabels");
+    invoke("restoreFreeLabels", kNoVideoLabelSeconds);
+}
+
+void Rewards::restoreFreeLabels() {
+    auto& prefs = engine().prefs();
+    for (const FreeCurrency& free : {freeCoins(), freeDiamonds()})
+        if (!prefs.hasKey(free.key)) menu::setText(free.label, kReadyLabel);
 }
 
 void Rewards::checkFreeCoinCoolDown() { checkCoolDown(freeCoins()); }

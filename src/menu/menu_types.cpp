@@ -112,7 +112,8 @@ void registerMenuTypes(platform::ComponentTypes& types) {
         .op("collectReward", &Rewards::collectReward)
         .op("retriveDays", &Rewards::retriveDays)
         .op("checkCoinStatus", &Rewards::checkCoinStatus)
-        .op("checkDiamondStatus", &Rewards::checkDiamondStatus);
+        .op("checkDiamondStatus", &Rewards::checkDiamondStatus)
+        .op("restoreFreeLabels", &Rewards::restoreFreeLabels);
     types.add<AchievementsManager>("AchievementsManager").op("checkTask", &AchievementsManager::checkTask);
     types.add<VIPHandler>("VIPHandler");
     types.add<PlayerProfile>("PlayerProfile");

@@ -53,6 +53,8 @@ public:
     void retriveDays();
     void checkCoinStatus();
     void checkDiamondStatus();
+    // Puts "Get" back on a free button that said no video was ready.
+    void restoreFreeLabels();
 
     int currentDays() const { return _currentDays; }
     int currentDay() const { return _currentDay; }
@@ -72,6 +74,7 @@ private:
     void checkFreeDiamondCoolDown();
     void checkCoolDown(const FreeCurrency& free);
     void checkStatus(const FreeCurrency& free);
+    void sayNoVideo(const FreeCurrency& free);
     FreeCurrency freeCoins() const;
     FreeCurrency freeDiamonds() const;
     std::string dayKey(int day) const { return "Reward Day#" + std::to_string(day); }

@@ -140,8 +140,8 @@ TEST_F(FreeCurrency, TheGoldButtonCoolsDownAndComesBackAcrossARestart) {
     EXPECT_TRUE(component<platform::ui::Button>("Free Diamonds Button").interactable());
 }
 
-TEST_F(FreeCurrency, TheCooldownStartsEvenWhenNoVideoIsWatched) {
-    for (const char* advert : {"ad unready", "ad next skipped", "ad next failed"}) {
+TEST_F(FreeCurrency, TheCooldownStartsOnceAVideoIsShownWatchedOrNot) {
+    for (const char* advert : {"ad next skipped", "ad next failed"}) {
         open();
         press("Free Button");
         game->run(advert);
@@ -152,6 +152,19 @@ TEST_F(FreeCurrency, TheCooldownStartsEvenWhenNoVideoIsWatched) {
         EXPECT_TRUE(prefs().hasKey("Free Diamond")) << advert;
         EXPECT_FALSE(component<platform::ui::Button>("Free Diamonds Button").interactable()) << advert;
     }
+}
+
+TEST_F(FreeCurrency, WithNoVideoReadyTheButtonSaysSoAndStaysFree) {
+    open();
+    press("Free Button");
+    game->run("ad unready");
+    press("Free Diamonds Button");
+    advance(0.1);
+    EXPECT_FALSE(prefs().hasKey("Free Diamond")) << "nothing was shown, so nothing to wait for";
+    EXPECT_TRUE(component<platform::ui::Button>("Free Diamonds Button").interactable());
+    EXPECT_EQ(text("Free Diamonds Text"), "No video yet");
+    advance(3.1);
+    EXPECT_EQ(text("Free Diamonds Text"), "Get");
 }
 
 TEST_F(FreeCurrency, ADamagedCooldownStampEndsTheCooldown) {
