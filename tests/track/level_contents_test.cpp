@@ -6,6 +6,7 @@
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_service.h"
 #include "platform/physics_scene/mesh_collider.h"
+#include "platform/physics_scene/physics_service.h"
 #include "platform/physics_scene/primitive_colliders.h"
 #include "platform/transform.h"
 #include "track_fixture.h"
@@ -132,6 +133,30 @@ TEST_P(EveryLevel, BrakeZonesStandBeforeTheBendsAndAskForTheirSpeed) {
                 << "zone " << i << " misses the line " << at << " m along: local " << local.x << ", " << local.y << ", " << local.z << " half " << half.x << ", " << half.y << ", " << half.z;
         }
     }
+}
+
+TEST_P(EveryLevel, TheRoadLiesUnderTheWholeLineFacingUp) {
+    auto level = buildLevel(GetParam());
+    ASSERT_NE(level.track, nullptr);
+    level.game->frames(2);
+    auto& physics = level.game->engine().service<platform::PhysicsService>();
+    int misses = 0;
+    float worstStep = 0.0f, worstTilt = 1.0f;
+    for (const auto& s : level.track->line().samples) {
+        for (float lateral : {-0.45f, 0.0f, 0.45f}) {
+            const platform::Vec3 on = s.across(lateral * s.width);
+            auto hit = physics.raycast(on + platform::Vec3(0, 3, 0), platform::Vec3(0, -1, 0), 10.0f);
+            if (!hit || hit->object->name() != "Road") {
+                ++misses;
+                continue;
+            }
+            worstStep = std::max(worstStep, std::abs(hit->point.y - on.y));
+            worstTilt = std::min(worstTilt, hit->normal.y);
+        }
+    }
+    EXPECT_EQ(misses, 0) << "nothing lies on the road, and it has no holes";
+    EXPECT_LT(worstStep, 0.05f) << "the surface is where the line says: no steps at the joins";
+    EXPECT_GT(worstTilt, 0.95f) << "no face steeper than about 18 degrees";
 }
 
 TEST_P(EveryLevel, TheNavigationMeshLeadsRoundTheTrack) {
