@@ -155,8 +155,13 @@ void ShopManager::unlockGiftCars(const std::string& _li) {
         size_t comma = _li.find(',', start);
         std::string piece = _li.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         // Each piece is stored as written; an empty one would make the key "CarP#" itself.
-        if (piece.empty()) platform::log::warning("gift cars: empty entry in the list \"" + _li + "\"");
-        else prefs.setInt(CAR_OWNED + piece, 1);
+        if (piece.empty()) {
+            platform::log::warning("gift cars: empty entry in the list \"" + _li + "\"");
+        } else if (prefs.getInt(CAR_OWNED + piece, 0) == 0) {
+            // A gift is a car the player comes to own like any other: it counts, once.
+            prefs.setInt(CAR_OWNED + piece, 1);
+            countAcquiredCar();
+        }
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

@@ -59,9 +59,12 @@ TEST(GiftOffers, EachOfferHidesOnceAllItsCarsAreOwned) {
     world.shop().unlockGiftCars("14,15,16");
     EXPECT_TRUE(world.shown("1st Offer")) << "car 10 is not owned yet";
     EXPECT_FALSE(world.shown("2nd Offer"));
-    EXPECT_EQ(world.prefs().getInt("Car Count", -1), -1) << "gift cars are not counted as bought";
+    EXPECT_EQ(world.prefs().getInt("Car Count", -1), 4) << "the first car and three gifts";
     world.shop().unlockGiftCars("10");
     EXPECT_FALSE(world.shown("1st Offer"));
+    EXPECT_EQ(world.prefs().getInt("Car Count", -1), 5);
+    world.shop().unlockGiftCars("10,14");
+    EXPECT_EQ(world.prefs().getInt("Car Count", -1), 5) << "a car already owned counts once";
     EXPECT_EQ(world.takeClips().back(), InterfaceClips::UnlockCars);
 }
 
