@@ -154,7 +154,18 @@ void MainMenuManager::OnApplyPaint() {
 }
 
 void MainMenuManager::OnWatchVideoAdd() {
-    if (auto* ads = AdsManager::Instance(engine())) ads->ShowRewardedVideoPaint();
+    auto* ads = AdsManager::Instance(engine());
+    if (ads && ads->ShowRewardedVideoPaint()) return;
+    // Nothing to watch now: the button says so for a moment instead of doing nothing.
+    playSound(InterfaceClips::Error);
+    if (_paintVideoLabel && _paintVideoQuestion.empty()) _paintVideoQuestion = _paintVideoLabel->text();
+    menu::setText(_paintVideoLabel, "No video yet");
+    cancelInvoke("restorePaintVideoLabel");
+    invoke("restorePaintVideoLabel", 3);
+}
+
+void MainMenuManager::restorePaintVideoLabel() {
+    if (!_paintVideoQuestion.empty()) menu::setText(_paintVideoLabel, _paintVideoQuestion);
 }
 void MainMenuManager::askForVideo(platform::ui::Text* popupText, int gold, int diamonds) {
     auto* ads = AdsManager::Instance(engine());

@@ -39,6 +39,7 @@ void MainMenuManager::fields(platform::FieldVisitor& v) {
     v.ref("_watchVideoDiamondText", _watchVideoDiamondText);
     v.ref("_watchVideoCoinText", _watchVideoCoinText);
     v.ref("_shopMessage", _shopMessage);
+    v.ref("_paintVideoLabel", _paintVideoLabel);
     v.ref("_splashTapText", _splashTapText);
     v.field("splashHideDelay", _splashHideDelay);
 }

@@ -132,6 +132,7 @@ public:
     void OnCheckPain(int _index);
     void OnApplyPaint();
     void OnWatchVideoAdd();
+    void restorePaintVideoLabel();
     void yesVideoFunc_diamonds();
     void yesVideoFunc_Coins();
     void OnRepair();
@@ -188,6 +189,8 @@ private:
     std::string _watchVideoDiamondQuestion;
     std::string _watchVideoCoinQuestion;
     platform::ui::Text* _shopMessage = nullptr;
+    platform::ui::Text* _paintVideoLabel = nullptr;
+    std::string _paintVideoQuestion;
     platform::ui::Text* _splashTapText = nullptr;
     double _splashHideDelay = 1.5;
     double _splashFadeLeft = 0;

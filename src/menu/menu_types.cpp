@@ -46,6 +46,7 @@ void registerMainMenuManager(platform::ComponentTypes& types) {
         .op("DisableSplashWindows", &M::DisableSplashWindows)
         .op("OnBack", &M::OnBack)
         .op("OnQuit", &M::OnQuit)
+        .op("restorePaintVideoLabel", &M::restorePaintVideoLabel)
         .op("yes_func", &M::yes_func)
         .op("no_func", &M::no_func)
         // forwarding

@@ -83,6 +83,18 @@ TEST_F(Adverts, AResultInTheRaceScenePaysWithoutTouchingTheMenu) {
     EXPECT_EQ(game->sceneName(), "Gameplay");
 }
 
+TEST_F(Adverts, APaintVideoThatIsNotReadySaysSoOnItsButton) {
+    open();
+    shell().OnPaintPanel();
+    shell().OnCheckPain(3);
+    game->run("ad unready");
+    press("Paint Video Button");
+    EXPECT_EQ(text("Paint Video Button Label"), "No video yet");
+    EXPECT_EQ(prefs().getInt("CarPaint0P3", 0), 0);
+    advance(3.1);
+    EXPECT_EQ(text("Paint Video Button Label"), "Watch to unlock");
+}
+
 TEST_F(Adverts, APaintVideoUnlocksThePaintOnTrial) {
     open();
     shell().OnPaintPanel();

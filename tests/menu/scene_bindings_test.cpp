@@ -73,7 +73,8 @@ TEST_F(SceneBindings, EveryHandlerOfTheMenuShellIsBound) {
     std::set<std::string> bound;
     for (auto& [source, b] : dataBindings())
         if (b.value("component", "") == "MainMenuManager") bound.insert(b.value("operation", ""));
-    const std::set<std::string> calledByCode = {"DisableSplashWindows"};  // the splash tap's delayed call
+    // Delayed calls by name: the splash tap's, and the paint video button's label coming back.
+    const std::set<std::string> calledByCode = {"DisableSplashWindows", "restorePaintVideoLabel"};
     for (auto& [operation, call] : engine().types().byName("MainMenuManager")->operations)
         if (!calledByCode.count(operation)) EXPECT_TRUE(bound.count(operation)) << operation << " has no widget";
 }
