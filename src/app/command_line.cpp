@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ai_race_tool.h"
 #include "app/autoplay.h"
 #include "app/drive_tool.h"
 #include "app/game.h"
@@ -26,6 +27,7 @@ constexpr const char* kUsage =
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE] [--autoplay]\n"
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
     "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png]\n"
+    "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
 struct CommandLine {
@@ -41,6 +43,10 @@ struct CommandLine {
     bool prefs = false;
     std::optional<std::string> drive;
     std::optional<std::string> track;
+    std::optional<std::string> aiRace;
+    int cars = 4;
+    int laps = 3;
+    std::string car = "0";
 };
 
 std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
@@ -71,6 +77,24 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
             if (!(cl.drive = value("a car"))) return std::nullopt;
         } else if (a == "--track") {
             if (!(cl.track = value("a level (1-8 or demo)"))) return std::nullopt;
+        } else if (a == "--ai-race") {
+            if (!(cl.aiRace = value("a level"))) return std::nullopt;
+        } else if (a == "--car") {
+            auto v = value("a car");
+            if (!v) return std::nullopt;
+            cl.car = *v;
+        } else if (a == "--cars" || a == "--laps") {
+            auto v = value("a number");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                const int n = std::stoi(*v, &used);
+                if (used != v->size()) throw std::invalid_argument(*v);
+                (a == "--cars" ? cl.cars : cl.laps) = n;
+            } catch (...) {
+                error = a + " needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--autoplay") {
@@ -178,6 +202,11 @@ int runCommandLine(int argc, char** argv) {
                              .assetsDir = cl->assetsDir, .seed = cl->seed, .window = !cl->headless,
                              .screenshot = cl->screenshot, .track = cl->track},
                             std::cout, std::cerr);
+    if (cl->aiRace)
+        return runAiRaceTool({.level = *cl->aiRace, .cars = cl->cars, .laps = cl->laps, .seed = cl->seed, .car = cl->car, .seconds = cl->seconds,
+                              .dataDir = cl->dataDir, .assetsDir = cl->assetsDir, .window = !cl->headless,
+                              .screenshot = cl->screenshot},
+                             std::cout, std::cerr);
     return runGame(*cl);
 }
 

@@ -1,5 +1,6 @@
 #include "vehicle/vehicle_types.h"
 
+#include "vehicle/ai_car_controller.h"
 #include "vehicle/ai_route.h"
 #include "vehicle/test_driving/scripted_driver.h"
 #include "vehicle/test_driving/test_track.h"
@@ -21,6 +22,7 @@ void registerVehicleTypes(platform::ComponentTypes& types) {
     types.add<Trelk_Camera>("Trelk_Camera");
     types.add<Trelk_AIWaypointsContainer>("Trelk_AIWaypointsContainer");
     types.add<Trelk_AIBrakeZone>("Trelk_AIBrakeZone");
+    types.add<Trelk_AICarController>("Trelk_AICarController").op("startRace", &Trelk_AICarController::startRace);
     types.add<TestTrack>("TestTrack");
     types.add<ScriptedDriver>("ScriptedDriver");
 }
