@@ -48,8 +48,9 @@ void IntroCameraAnimation::moveToPosition() {
 
 void IntroCameraAnimation::activateObject() {
     if (_gameManager) _gameManager->playAudioShot(_whooshSound);
-    if (size_t(_initialIndex) < _targetObjects.size() && _targetObjects[size_t(_initialIndex)])
-        _targetObjects[size_t(_initialIndex)]->setActive(true);
+    // Each countdown object gives way to the next.
+    showTarget(_initialIndex - 1, false);
+    showTarget(_initialIndex, true);
     invoke("setSprite", 3.0);
 }
 
@@ -70,13 +71,24 @@ void IntroCameraAnimation::depthSettings() {
     }
     if (_raceCamera) _raceCamera->cullingMask = _mainCameraTargetMask;
     if (_localSprite) _localSprite->setEnabled(false);
-    if (_targetObjects.size() > 3 && _targetObjects[3]) _targetObjects[3]->setActive(true);
+    showTarget(2, false);
+    showTarget(3, true);
     invoke("enableGo", 1.3);
 }
 
 void IntroCameraAnimation::enableGo() {
     if (_gameManager) _gameManager->enableControls();
     if (_localCam) scene().destroy(_localCam->gameObject(), 0.7);
+}
+
+void IntroCameraAnimation::showTarget(int index, bool shown) {
+    if (index >= 0 && size_t(index) < _targetObjects.size() && _targetObjects[size_t(index)])
+        _targetObjects[size_t(index)]->setActive(shown);
+}
+
+// The final object goes with the intro camera, 0.7 s into the race.
+void IntroCameraAnimation::onDestroy() {
+    if (_initialIndex >= 2) showTarget(3, false);
 }
 
 void IntroCameraAnimation::update() {

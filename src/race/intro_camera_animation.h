@@ -3,6 +3,8 @@
 // object, a final object, then the hand-over to the race. The shots are the objects tagged
 // "CamPos"; the camera rig is this object's parent.
 //
+// Each countdown object gives way to the next; the final one goes with the intro camera.
+//
 // Timeline from the tap: shots at 2.0, 7.4 and 12.8 s, their objects at 3.2, 8.6 and
 // 14.0 s, the final object at 17.0 s, the controls at 18.3 s, the intro camera gone at 19.0 s.
 #include <vector>
@@ -35,6 +37,7 @@ public:
 
     void fields(platform::FieldVisitor& v) override;
     void update() override;
+    void onDestroy() override;
 
     void CustomAwake();
     void moveToPosition();
@@ -47,6 +50,7 @@ public:
     bool spriteStatus() const { return _spriteStatus; }
 
 private:
+    void showTarget(int index, bool shown);
     bool _spriteStatus = false;
     std::vector<platform::GameObject*> _camPos;
     platform::Camera* _raceCamera = nullptr;

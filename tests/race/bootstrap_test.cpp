@@ -130,10 +130,11 @@ TEST_F(RaceTest, TheIntroPlaysThreeShotsThenStartsTheRace) {
     struct Moment { double at; bool three, two, one, go, started; int shot; };
     // Shots at 2.0, 7.4, 12.8 s; their objects at 3.2, 8.6, 14.0; the final one at 17.0;
     // the race at 18.3.
+    // Each countdown object gives way to the next.
     const Moment moments[] = {{1.9, false, false, false, false, false, -1}, {3.1, false, false, false, false, false, 0},
-                              {3.3, true, false, false, false, false, 0},   {8.7, true, true, false, false, false, 1},
-                              {14.1, true, true, true, false, false, 2},    {17.1, true, true, true, true, false, 2},
-                              {18.2, true, true, true, true, false, 2},     {18.4, true, true, true, true, true, 2}};
+                              {3.3, true, false, false, false, false, 0},   {8.7, false, true, false, false, false, 1},
+                              {14.1, false, false, true, false, false, 2},  {17.1, false, false, false, true, false, 2},
+                              {18.2, false, false, false, true, false, 2},  {18.4, false, false, false, true, true, 2}};
     double now = 0;
     for (const auto& m : moments) {
         game->advance(m.at - now);
@@ -149,6 +150,7 @@ TEST_F(RaceTest, TheIntroPlaysThreeShotsThenStartsTheRace) {
     EXPECT_TRUE(manager().mapCamera()->activeSelf());
     game->advance(0.8);
     EXPECT_EQ(game->scene().findComponent<IntroCameraAnimation>(), nullptr) << "gone at 19.0 s";
+    EXPECT_FALSE(object("Count Go").activeSelf()) << "the final object with it";
 }
 
 TEST_F(RaceTest, TheGraphicsQualityEventOfAnUnloadedRaceIsNeverRaised) {
