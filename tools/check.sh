@@ -57,7 +57,7 @@ configure_sanitized() {
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
       -DCMAKE_C_FLAGS="-fsanitize=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer" \
       -DCMAKE_CXX_FLAGS="-fsanitize=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" "$@"
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=${sanitizers%,fuzzer-no-link}" "$@"
   fi
 }
 
@@ -91,23 +91,37 @@ run_kill() {
   build/bench/prefs_kill_check "$rounds"
 }
 
+# The corpus each target starts from: the shipped data it reads in the game, and a few
+# seeds of our own for the small text forms.
+seed_corpus() {
+  local name="$1" corpus="$2"
+  case "$name" in
+    fuzz_scene_json) find assets/scenes assets/resources -name '*.json' -size -64k -exec cp -n {} "$corpus"/ \; ;;
+    fuzz_track) cp -n assets/tracks/*.json "$corpus"/ ;;
+    fuzz_script) cp -n tests/scripts/*.txt "$corpus"/ ;;
+    *) cp -n fuzz/seeds/"${name#fuzz_}"/* "$corpus"/ 2>/dev/null || true ;;
+  esac
+}
+
 run_fuzz() {
   local seconds="$1"
   install_clang
+  sanitizers="$sanitizers,fuzzer-no-link"
   configure_sanitized build-fuzz -DGRIDLINE_FUZZ=ON
   cmake --build build-fuzz -j"$jobs" --target fuzz_targets
   export_sanitizer_options
   local status=0
   for target in build-fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
-    local name
+    local name corpus
     name="$(basename "$target")"
-    local corpus="build-fuzz/corpus/$name"
+    corpus="build-fuzz/corpus/$name"
     mkdir -p "$corpus"
-    cp -n fuzz/corpus/"${name#fuzz_}"/* "$corpus"/ 2>/dev/null || true
+    seed_corpus "$name" "$corpus"
     echo "== $name for ${seconds} s"
-    if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/$name-" \
-        "$corpus" 2>"build-fuzz/$name.log"; then
+    # One process per target; the script target runs game time, so it gets a longer timeout.
+    if ! "$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/$name-" "$corpus" 2>"build-fuzz/$name.log"; then
       echo "$name found a fault; see build-fuzz/$name.log and build-fuzz/$name-*"
       status=1
     fi
