@@ -17,6 +17,18 @@ std::string button(const char* name, int x, int y, const char* extra = "") {
            name + R"("}]})" + extra + "]}";
 }
 
+// C notes its click and opens "Dialog" over itself.
+const std::string kOpensTheDialog =
+    R"({"name": "C", "components": [{"type": "Image", "sizeDelta": [100, 60], "anchoredPosition": [300, 200]},)"
+    R"( {"type": "Button", "onClick": [{"target": "Profile", "component": "Recorder", "operation": "OnText", "arg": "C"},)"
+    R"( {"target": "Menu/Dialog", "setActive": true}]}]})";
+
+// Close notes its click and closes "Dialog"; Escape presses it.
+const std::string kClosesTheDialog =
+    R"({"name": "Close", "components": [{"type": "Image", "sizeDelta": [100, 60]},)"
+    R"( {"type": "Button", "onClick": [{"target": "Profile", "component": "Recorder", "operation": "OnText", "arg": "Close"},)"
+    R"( {"target": "Menu/Dialog", "setActive": false}]}, {"type": "KeyShortcut", "key": "Escape"}]})";
+
 class KeyboardNavigation : public ui_test::UiScene {
 protected:
     void SetUp() override {
@@ -26,13 +38,13 @@ protected:
         // not navigate. Back buttons answer Escape.
         boot("[" R"({"name": "Profile", "components": [{"type": "Recorder"}]},)"
              R"({"name": "Menu", "components": [{"type": "Canvas", "keyboardNavigation": true}], "children": [)" +
-             button("C", 300, 200) + "," + button("A", -300, 200) + "," + button("B", 0, 190) + "," +
+             kOpensTheDialog + "," + button("A", -300, 200) + "," + button("B", 0, 190) + "," +
              button("E", 250, 0) + "," + button("D", -250, 0) + "," +
              button("Back", -560, 320, R"(, {"type": "KeyShortcut", "key": "Escape"})") + "," +
              R"({"name": "Locked", "components": [{"type": "Image", "sizeDelta": [100, 60], "anchoredPosition": [0, -200]}, {"type": "Button", "interactable": false}]},)"
              R"({"name": "Hidden", "active": false, "components": [{"type": "Image", "sizeDelta": [100, 60], "anchoredPosition": [0, -300]}, {"type": "Button"}]},)"
              R"({"name": "Dialog", "active": false, "components": [{"type": "Image", "sizeDelta": [500, 300], "anchoredPosition": [300, 200]}], "children": [)" +
-             button("Close", 0, 0, R"(, {"type": "KeyShortcut", "key": "Escape"})") + "]}"
+             kClosesTheDialog + "]}"
              "]},"
              R"({"name": "HUD", "components": [{"type": "Canvas", "sortOrder": -1}], "children": [)" + button("Pause", 0, -320) + "]}"
              "]");
@@ -74,8 +86,23 @@ TEST_F(KeyboardNavigation, ArrowsGoToTheNearestWidgetThatWay) {
         ui().setSelected(&object(std::string("Menu/") + c.from));
         EXPECT_EQ(walk({c.key}), (Calls{c.to}));
     }
+}
+
+TEST_F(KeyboardNavigation, WithNothingUsableSelectedTheKeysStartWhereThePlayerIs) {
+    EXPECT_EQ(walk({"Down"}), (Calls{"Back"})) << "at first, the first widget";
+    walk({"Tab", "Tab", "Tab"});
+    ASSERT_EQ(selectedName(), "C");
+    game->run("key Return");  // C opens the dialog over itself
+    EXPECT_EQ(walk({"Tab"}), (Calls{"Close"})) << "into the dialog that has just opened";
+    game->run("key Escape");  // the dialog's close button
+    EXPECT_EQ(walk({"Down"}), (Calls{"C"})) << "back to the button that opened the dialog";
+    game->run("key Return");
+    walk({"Tab"});
+    game->run("key Return");  // Close, pressed with the keys
+    EXPECT_EQ(walk({"Tab"}), (Calls{"C"})) << "again back to the opener";
     ui().setSelected(nullptr);
-    EXPECT_EQ(walk({"Down"}), (Calls{"Back"})) << "with nothing selected, an arrow selects the first widget";
+    EXPECT_EQ(walk({"Tab"}), (Calls{"C"})) << "after a click on nothing, the latest pressed button";
+    EXPECT_EQ(calls("Profile"), (Calls{"OnText C", "OnText Close", "OnText C", "OnText Close"}));
 }
 
 TEST_F(KeyboardNavigation, ReturnAndSpacePressTheSelectedWidget) {

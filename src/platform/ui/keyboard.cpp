@@ -18,11 +18,6 @@ namespace platform::ui {
 
 namespace {
 
-void click(Selectable& widget) {
-    widget.pointerDown();
-    widget.pointerUp();
-    widget.pointerClick();
-}
 
 bool isFunctionKey(const std::string& key) {
     return key.size() >= 2 && key.size() <= 3 && key[0] == 'F' && std::isdigit(static_cast<unsigned char>(key[1]));
@@ -105,11 +100,31 @@ bool UiSystem::runShortcut(const std::string& key) {
         if (hitTest(frame.screenRect().center()) == widget) top = widget;
     });
     if (!top) return false;
-    click(*top);
+    // Not an opener to come back to: a shortcut is pressed where the player is not.
+    justPressed_ = 0;
+    top->pointerDown();
+    top->pointerUp();
+    top->pointerClick();
     return true;
 }
 
+void UiSystem::click(Selectable& widget) {
+    widget.pointerDown();
+    widget.pointerUp();
+    notePressed(widget);
+    widget.pointerClick();
+}
+
+void UiSystem::notePressed(const Selectable& widget) {
+    uint64_t id = widget.gameObject().id();
+    justPressed_ = id;
+    std::erase(pressHistory_, id);
+    pressHistory_.push_back(id);
+    if (pressHistory_.size() > 32) pressHistory_.erase(pressHistory_.begin());
+}
+
 void UiSystem::selectWithKeys(Selectable* widget) {
+    justPressed_ = 0;
     if (!widget) return;
     setSelected(&widget->gameObject());
     selectedWithKeys_ = true;
@@ -134,13 +149,49 @@ void UiSystem::navigate() {
                                                               : nullptr;
     if (!tab && !arrow && !pressKey) return;
     auto targets = navigationTargets(*this);
+    // What was there at the last key decides what is new now (a panel just opened).
+    std::vector<const Selectable*> before = std::move(lastTargets_);
+    lastTargets_.clear();
+    for (auto& t : targets) lastTargets_.push_back(t.widget);
     if (targets.empty()) return;
     Selectable* current = nullptr;
     if (GameObject* object = selected())
         for (auto& t : targets)
             if (&t.widget->gameObject() == object) current = t.widget;
+    bool backwards = tab && input.getKey("Shift");
+    if (!current && (tab || arrow)) {
+        // Nothing usable is selected: the selected button opened a panel over itself, or the
+        // panel or dialog it was in closed. The latest pressed button that is shown again
+        // (the one that opened what just closed) comes first; a panel that has just opened
+        // over the pressed button comes next; then the latest pressed button still shown;
+        // then what has appeared since the last key; then the latest selection still shown.
+        auto isNew = [&](const Selectable* w) { return std::find(before.begin(), before.end(), w) == before.end(); };
+        GameObject* hidden = selected();
+        auto latestShown = [&](const std::vector<uint64_t>& history) -> Selectable* {
+            for (auto id = history.rbegin(); id != history.rend(); ++id) {
+                if (hidden && *id == hidden->id()) continue;
+                for (auto& t : targets)
+                    if (t.widget->gameObject().id() == *id) return t.widget;
+            }
+            return nullptr;
+        };
+        Selectable* opener = latestShown(pressHistory_);
+        Selectable* appeared = nullptr;
+        for (auto& t : targets)
+            if (isNew(t.widget) && (!appeared || backwards)) appeared = t.widget;
+        bool pressedJustNow = hidden && justPressed_ == hidden->id();
+        Selectable* start = opener && isNew(opener)      ? opener
+                            : pressedJustNow && appeared ? appeared
+                            : opener                     ? opener
+                            : appeared                   ? appeared
+                                                         : latestShown(selectionHistory_);
+        if (!start) start = backwards ? targets.back().widget : targets.front().widget;
+        selectWithKeys(start);
+        input.consumeKeyDown(tab ? "Tab" : arrow);
+        return;
+    }
     if (tab) {
-        selectWithKeys(nextInReadingOrder(targets, current, input.getKey("Shift")));
+        selectWithKeys(nextInReadingOrder(targets, current, backwards));
         input.consumeKeyDown("Tab");
     } else if (arrow) {
         if (auto* slider = dynamic_cast<Slider*>(current); slider && slider->stepByArrow(direction)) {
@@ -148,7 +199,7 @@ void UiSystem::navigate() {
             input.consumeKeyDown(arrow);
             return;
         }
-        Selectable* next = current ? nearestInDirection(targets, *current, direction) : targets.front().widget;
+        Selectable* next = nearestInDirection(targets, *current, direction);
         selectWithKeys(next ? next : current);
         input.consumeKeyDown(arrow);
     } else if (current) {

@@ -44,6 +44,11 @@ void UiSystem::setSelected(GameObject* object) {
     selectedWithKeys_ = false;
     selected_ = object;
     selectedId_ = object ? object->id() : 0;
+    if (object) {
+        std::erase(selectionHistory_, object->id());
+        selectionHistory_.push_back(object->id());
+        if (selectionHistory_.size() > 32) selectionHistory_.erase(selectionHistory_.begin());
+    }
     if (previous) notifySelection(*previous, false);
     if (object) notifySelection(*object, true);
 }
@@ -89,7 +94,10 @@ void UiSystem::pointerUp(int pointerId, Selectable* over) {
     if (!widget) return;
     std::erase_if(pressed_, [pointerId](const auto& entry) { return entry.first == pointerId; });
     widget->pointerUp();
-    if (over == widget) widget->pointerClick();
+    if (over == widget) {
+        notePressed(*widget);
+        widget->pointerClick();
+    }
 }
 
 void UiSystem::route(const PointerEvent& event) {
@@ -130,6 +138,10 @@ void UiSystem::onSceneReplaced() {
     selected_ = nullptr;
     selectedId_ = 0;
     selectedWithKeys_ = false;
+    selectionHistory_.clear();
+    pressHistory_.clear();
+    justPressed_ = 0;
+    lastTargets_.clear();
 }
 
 void UiSystem::addCanvas(Canvas& canvas) {

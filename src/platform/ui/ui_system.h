@@ -79,6 +79,8 @@ private:
     bool runShortcut(const std::string& key);
     void navigate();
     void selectWithKeys(Selectable* widget);
+    void click(Selectable& widget);
+    void notePressed(const Selectable& widget);
 
     Engine& engine_;
     Vec2 screenSize_{1280, 720};
@@ -88,6 +90,10 @@ private:
     Selectable* hovered_ = nullptr;
     bool selectedWithKeys_ = false;
     std::vector<KeyShortcut*> shortcuts_;
+    std::vector<const Selectable*> lastTargets_;  // the navigation targets at the last key
+    std::vector<uint64_t> selectionHistory_;      // ids of the latest selected objects, oldest first
+    std::vector<uint64_t> pressHistory_;          // ids of the latest clicked widgets' objects
+    uint64_t justPressed_ = 0;                    // the last thing the player did: clicked this
     mutable std::vector<Canvas*> canvases_;
     mutable bool orderDirty_ = false;
 };
