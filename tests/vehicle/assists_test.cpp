@@ -26,14 +26,14 @@ protected:
     platform::Rigidbody& body() { return *car->getComponent<platform::Rigidbody>(); }
 };
 
-// A rear-drive car in a turn at 80 km/h lets go of the throttle: the rear steps out. The
+// A rear-drive car in a turn at 100 km/h lets go of the throttle: the rear steps out. The
 // stability control brakes a front wheel and catches it; without it the car spins.
 TEST_F(Assists, StabilityControlCatchesALiftOffOversteerThatSpinsTheCarWithoutIt) {
     float worstSlipAngle[2] = {0, 0};
     for (bool esp : {false, true}) {
         auto& c = placeCar();
         c.ESP = esp;
-        ASSERT_TRUE(speedUp(c, 80.0f));
+        ASSERT_TRUE(speedUp(c, 100.0f));
         c.steerInput = 0.3f;
         step(100);
         c.gasInput = 0.0f;
