@@ -7,6 +7,8 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_service.h"
+#include "platform/physics_scene/physics_service.h"
 #include "platform/physics_scene/physics_events.h"
 #include "platform/physics_scene/rigidbody.h"
 #include "platform/scene.h"
@@ -39,6 +41,8 @@ void Trelk_AICarController::load() {
         return;
     }
     rigid = gameObject().getComponent<platform::Rigidbody>();
+    physics_ = &engine().service<platform::PhysicsService>();
+    navigation_ = &engine().service<platform::NavigationService>();
     carController->AIController = true;
     waypointsContainer = scene().findComponent<Trelk_AIWaypointsContainer>();
     startSubscription_ = RaceStartSignal::event().add([this] { startRace(); });

@@ -16,6 +16,8 @@
 
 namespace platform {
 class NavMeshAgent;
+class NavigationService;
+class PhysicsService;
 class Rigidbody;
 }  // namespace platform
 
@@ -88,6 +90,8 @@ private:
     bool navigationReady();
     float castRay(float degrees, float length, float weight) const;
 
+    platform::PhysicsService* physics_ = nullptr;
+    platform::NavigationService* navigation_ = nullptr;
     platform::Event<>::Id startSubscription_ = 0;
     bool holding_ = false;          // the error that holds the car was logged
     bool backingUp_ = false;        // the stuck recovery is backing up

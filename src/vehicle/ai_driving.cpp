@@ -33,7 +33,7 @@ void Trelk_AICarController::hold(const char* why) {
 }
 
 bool Trelk_AICarController::navigationReady() {
-    if (engine().service<platform::NavigationService>().mesh()) {
+    if (navigation_->mesh()) {
         if (holding_) {
             // The surface came after all: drive on.
             holding_ = false;
@@ -98,14 +98,13 @@ void Trelk_AICarController::navigation() {
 }
 
 float Trelk_AICarController::castRay(float degrees, float length, float weight) const {
-    if (length <= 0.0f) return 0.0f;
+    if (length <= 0.0f || !physics_) return 0.0f;
     const platform::Transform& car = transform();
     const platform::Vec3 up = car.up();
     const platform::Vec3 direction = glm::angleAxis(glm::radians(degrees), up) * car.forward();
-    auto& physics = engine().service<platform::PhysicsService>();
     const platform::Vec3 origin = car.position() + up * kRayHeight;
     // Everything on the layers but this car's own colliders: walls and the other cars.
-    const auto hit = physics.raycast(origin, direction, length, obstacleLayers, rigid);
+    const auto hit = physics_->raycast(origin, direction, length, obstacleLayers, rigid);
     if (!hit || glm::dot(hit->normal, up) > kDrivableNormalY) return 0.0f;
     return lerp01(weight, 0.0f, hit->distance / length);
 }
