@@ -1,6 +1,7 @@
 // NOS: the boost levels and the pending press, the drain and the refill of the NOS step,
 // the handbrake ending the boost, the pick-ups and their limits, and the cylinders coming
 // back one by one in the order they were taken.
+#include "platform/physics_scene/primitive_colliders.h"
 #include "race_fixture.h"
 
 namespace {
@@ -183,6 +184,34 @@ TEST_F(Nos, PickUpsAddUpToTheMaximumAndTheirCylindersWaitToReturn) {
     ASSERT_EQ(pickups->_nosCylinders.size(), 2u);
     EXPECT_EQ(pickups->_nosCylinders[0], &blue);
     EXPECT_EQ(pickups->_nosCylinders[1], &gold);
+}
+
+// The whole way a pick-up takes: the car drives through a cylinder's trigger volume, the
+// controller reports it by its tag, the NOS handler adds the NOS and switches the cylinder
+// off, and the NOS manager brings it back.
+TEST_F(Nos, DrivingThroughACylinderAddsItsNosAndItComesBack) {
+    RaceSetup setup;
+    setup.nosManager = true;
+    setup.nosStart = 40;
+    build(setup);
+    const platform::Vec3 ahead = car->transform().position() + car->transform().forward() * 12.0f + platform::Vec3(0, 1, 0);
+    scene().beginBatch();  // the volume is made a trigger before it enters the world
+    auto& cylinder = scene().createObject("Gold Cylinder");
+    cylinder.setTag("Gold NoS");
+    cylinder.transform().setPosition(ahead);
+    auto& volume = cylinder.addComponent<platform::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = platform::Vec3(6, 3, 2);
+    scene().endBatch();
+    frame();
+    race->enableControls();
+    for (int i = 0; i < 400 && cylinder.activeSelf(); ++i) frame();
+    ASSERT_FALSE(cylinder.activeSelf()) << "the car at z " << car->transform().position().z << ", the cylinder at z " << ahead.z;
+    EXPECT_NEAR(controller->NoS, 90, 1.0f) << "40 + 50, less nothing: no boost, no drift";
+    ASSERT_EQ(pickups->_nosCylinders.size(), 1u);
+    game().advance(8.5);  // the first return is 5 s after load, the next 8 s later
+    EXPECT_TRUE(cylinder.activeSelf());
+    EXPECT_TRUE(pickups->_nosCylinders.empty());
 }
 
 TEST_F(Nos, CylindersReturnOneAtATimeFirstAfter5SecondsThenEvery8InTheOrderTaken) {
