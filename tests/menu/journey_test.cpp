@@ -42,11 +42,12 @@ TEST_F(Journey, ANewPlayerBuysUpgradesAndPaintsACarThenRaces) {
     EXPECT_EQ(pref("Set Splash"), "1\n");
 }
 
-TEST_F(Journey, ANewPlayerWithOnlyAKeyboardNamesThemselvesBuysDiamondsPaintsAndRenames) {
+TEST_F(Journey, ANewPlayerWithOnlyAKeyboardGoesFromTheTitleToARace) {
     auto run = script("garage_keys.txt");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(pref("Player Name"), "Vale\n");
     EXPECT_EQ(pref("Diamonds"), "49\n");
+    EXPECT_EQ(pref("Level"), "0\n");
 }
 
 TEST_F(Journey, AReturningPlayerFindsANewWeekAndTheRepairDone) {
