@@ -36,6 +36,17 @@ std::vector<std::string> carListProblems(const std::string& assets) {
         if (!fs::exists(assets + "/resources/Gameplay Cars/" + name.get<std::string>() + ".json"))
             problems.push_back("race template \"Gameplay Cars\\" + name.get<std::string>() + "\" has no file");
 
+    // The race picks the player's car from its central object's list, which must be the same.
+    if (fs::exists(assets + "/scenes/Gameplay.json")) {
+        nlohmann::json raceList;
+        for (auto& object : read("scenes/Gameplay.json").value("objects", nlohmann::json::array()))
+            for (auto& component : object.value("components", nlohmann::json::array()))
+                if (component.contains("_gameplayCars")) raceList = component["_gameplayCars"];
+        if (raceList != race)
+            problems.push_back("the race scene's _gameplayCars (assets/scenes/Gameplay.json) is not the list in "
+                               "assets/vehicle/gameplay_cars.json: " + raceList.dump() + " against " + race.dump());
+    }
+
     auto placeList = read("resources/Menu Panels/Garage Car Places.json").value("children", nlohmann::json::array());
     if (placeList.size() != count)
         problems.push_back("Garage Car Places.json has " + std::to_string(placeList.size()) + " places" + total);
@@ -90,9 +101,13 @@ TEST(CarLists, AHalfAddedCarIsNamedWithWhatItLacks) {
     assets.write("resources/Main Menu Cars/One.json", "{}");
     assets.write("resources/Menu Panels/Garage Car Places.json", R"({"children": [{"name": "Car Place 0"}, {"name": "Car Place 1"}]})");
     assets.write("menu/profile.json", R"({"_tcars": 1})");
+    assets.write("scenes/Gameplay.json", R"({"objects": [{"name": "Gamemanager", "components": [
+        {"type": "Gamemanager", "_gameplayCars": ["One", "Two"]}]}]})");
     auto problems = carListProblems(assets.path());
     const std::vector<std::string> expected{
         "assets/vehicle/gameplay_cars.json lists 1 race templates (the catalogue, assets/garage/cars.json, has 2 cars)",
+        "the race scene's _gameplayCars (assets/scenes/Gameplay.json) is not the list in assets/vehicle/gameplay_cars.json: "
+        "[\"One\",\"Two\"] against [\"One\"]",
         "resources/Main Menu Cars holds 1 garage models (the catalogue, assets/garage/cars.json, has 2 cars)",
         "Two: garage model \"Main Menu Cars\\Two\" has no file",
         "Two and One share the garage place \"Car Place 0\"",
