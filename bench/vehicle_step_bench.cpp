@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -35,7 +36,7 @@ namespace {
 const char* kModels[] = {"Camaro", "Nissan_GTR", "Mercedes", "Ferrari"};
 
 // N cars of the field, 40 m apart, the player's car first: in a queue up the test loop's main
-// straight, or behind each other from the grid of level 1's track.
+// straight, or behind each other along the racing line from the grid of level 1's track.
 struct Field {
     std::string dir = testing_support::makeTempDir("gridline-bench");
     app::Game game;
@@ -60,10 +61,16 @@ struct Field {
                 trackDrive->car().setTag("Player");
                 cars.push_back(&trackDrive->controller());
             } else {
-                const platform::Transform& grid = trackDrive->car().transform();
+                // On the racing line, 40 m behind each other from the grid.
+                const track::CentreLine& line = trackDrive->track().line();
+                const platform::Vec3 gridAt = trackDrive->car().transform().position();
+                float gridDistance = 0, nearest = 1e30f;
+                for (const auto& sample : line.samples)
+                    if (float d = glm::length(sample.position - gridAt); d < nearest) nearest = d, gridDistance = sample.distance;
+                const auto& sample = line.at(std::fmod(gridDistance - 40.0f * float(i) + 4.0f * line.length, line.length));
                 engine.scene().beginBatch();
-                platform::GameObject* car =
-                    engine.instantiate(*path, grid.position() - grid.forward() * (40.0f * float(i)), grid.rotation());
+                platform::GameObject* car = engine.instantiate(*path, sample.position + sample.up * 0.05f,
+                                                               glm::quatLookAtLH(sample.forward, sample.up));
                 car->addComponent<track::TrackDriver>().track = &trackDrive->track();
                 engine.scene().endBatch();
                 cars.push_back(car->getComponent<vehicle::Trelk_CarControllerV3>());

@@ -70,8 +70,9 @@ void GroundIndex::rebuild(const World::Impl& world) {
             const glm::vec3 normal = glm::cross(b - a, d - a);
             const float area = glm::length(normal);
             if (area <= 0.0f) continue;  // a degenerate triangle is never hit
-            triangles_.push_back({a, b - a, d - a, normal / area, owned.get()});
-            bounds.emplace_back(glm::min(a, glm::min(b, d)), glm::max(a, glm::max(b, d)));
+            const glm::vec3 lo = glm::min(a, glm::min(b, d)), hi = glm::max(a, glm::max(b, d));
+            triangles_.push_back({lo, hi, a, b - a, d - a, normal / area, owned.get()});
+            bounds.emplace_back(lo, hi);
         }
     }
     bounds.insert(bounds.end(), shapeBounds.begin(), shapeBounds.end());
@@ -159,6 +160,7 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
                         continue;
                     }
                     const Triangle& t = triangles_[item];
+                    if (!overlaps(lo, hi, t.lo, t.hi)) continue;
                     if ((layerBit(t.collider->layer()) & filter.mask) == 0) continue;
                     const auto at = rayTriangle(from, ray, t.a, t.edge1, t.edge2);
                     if (!at || *at >= best) continue;

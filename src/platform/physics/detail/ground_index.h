@@ -28,6 +28,7 @@ public:
 
 private:
     struct Triangle {
+        glm::vec3 lo, hi;  // bounds, to pass over the cell's other triangles cheaply
         glm::vec3 a, edge1, edge2, normal;
         Collider* collider;
     };
