@@ -4,7 +4,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "race/route_driver.h"
+#include "vehicle/ai_car_controller.h"
 #include "vehicle/ai_route.h"
 #include "vehicle/test_driving/scripted_driver.h"
 #include "vehicle/test_driving/test_track.h"
@@ -19,29 +19,30 @@ public:
 };
 
 // The car's computer driver, made when it has none: the scripted driver on a test track's
-// line, the route driver on a level's route; nothing (logged) when the level has neither.
+// line, the computer driver (`Trelk_AICarController`) on a level's route; nothing (logged)
+// when the level has neither.
 struct Driver {
-    vehicle::CarInputSource* inputs = nullptr;
+    vehicle::CarInputSource* inputs = nullptr;       // a driver that is the car's inputs
+    vehicle::Trelk_AICarController* ai = nullptr;    // or the computer driver
     float* speedLimit = nullptr;
 };
 
 Driver driverOf(platform::GameObject& car) {
     const bool player = car.compareTag("Player");
-    if (auto* d = car.getComponent<vehicle::ScriptedDriver>()) return {d, &d->speedLimit};
-    if (auto* d = car.getComponent<RouteDriver>()) return {d, &d->speedLimit};
+    if (auto* d = car.getComponent<vehicle::ScriptedDriver>()) return {d, nullptr, &d->speedLimit};
+    if (auto* d = car.getComponent<vehicle::Trelk_AICarController>()) {
+        d->setEnabled(true);
+        return {nullptr, d, nullptr};
+    }
     if (auto* track = car.scene().findComponent<vehicle::TestTrack>()) {
         auto& driver = car.addComponent<vehicle::ScriptedDriver>();
         driver.track = track;
         // The player's car turns no faster than its drift assist lets it.
         driver.yawRateLimit = player ? 0.45f : 7.0f;
-        return {&driver, &driver.speedLimit};
+        return {&driver, nullptr, &driver.speedLimit};
     }
-    if (auto* route = car.scene().findComponent<vehicle::Trelk_AIWaypointsContainer>(); route && route->count() > 2) {
-        auto& driver = car.addComponent<RouteDriver>();
-        driver.route = route;
-        driver.yawRateLimit = player ? 0.45f : 7.0f;
-        return {&driver, &driver.speedLimit};
-    }
+    if (car.scene().findComponent<vehicle::Trelk_AIWaypointsContainer>())
+        return {nullptr, &car.addComponent<vehicle::Trelk_AICarController>(), nullptr};
     platform::log::error("race: the level has no driving line or route, so no computer drives \"" + car.name() + "\"");
     return {};
 }
@@ -55,13 +56,15 @@ bool ComputerDriver::attachHeld(platform::GameObject& car, float maxSpeed) {
         return false;
     }
     auto driver = driverOf(car);
-    if (!driver.inputs) return false;
+    if (!driver.inputs && !driver.ai) return false;
     if (maxSpeed > 0) {
         controller->maxspeed = maxSpeed;
-        *driver.speedLimit = maxSpeed;
+        if (driver.speedLimit) *driver.speedLimit = maxSpeed;
     }
-    controller->AIController = false;
-    controller->_customInputs = driver.inputs;
+    if (driver.inputs) {
+        controller->AIController = false;
+        controller->_customInputs = driver.inputs;
+    }
     controller->canControl = false;
     controller->gasInput = 0;
     controller->handbrakeInput = 1;
@@ -85,20 +88,30 @@ void ComputerDriver::takeOver(platform::GameObject& car, const AfterDecision& af
     auto* controller = car.getComponent<vehicle::Trelk_CarControllerV3>();
     if (!controller || car.isDestroyed()) return;
     auto driver = after.stop ? Driver{} : driverOf(car);
-    if (!driver.inputs) {
+    if (!driver.inputs && !driver.ai) {
         // Told to stop, or nobody to drive: the car brakes to a stop.
+        if (auto* ai = car.getComponent<vehicle::Trelk_AICarController>()) ai->setEnabled(false);
+        controller->AIController = false;
         controller->_customInputs = nullptr;
         controller->canControl = false;
         controller->gasInput = 0;
         controller->brakeInput = 1;
         return;
     }
-    controller->AIController = false;
-    controller->_customInputs = driver.inputs;
+    if (driver.ai) {
+        driver.ai->currentWaypoint = after.routeWaypoint;
+        driver.ai->limitSpeed = after.limitSpeed;
+        driver.ai->startRace();
+    } else {
+        controller->AIController = false;
+        controller->_customInputs = driver.inputs;
+    }
     controller->canControl = true;
     controller->handbrakeInput = 0;
 }
 
 bool ComputerDriver::drives(const platform::GameObject& car) {
-    return car.getComponent<vehicle::ScriptedDriver>() || car.getComponent<RouteDriver>();
+    if (car.getComponent<vehicle::ScriptedDriver>()) return true;
+    auto* ai = car.getComponent<vehicle::Trelk_AICarController>();
+    return ai && ai->enabled();
 }

@@ -3,9 +3,10 @@
 // the start until the start signal), the player's car once the race is decided, and the
 // player's car from the start when the race plays itself (--autoplay).
 //
-// The driver follows the level's driving line (`vehicle::ScriptedDriver` on the level's
-// `TestTrack`). A level without a driving line gets no driver: the car stays where it is,
-// with a log line.
+// The driver is the computer driver (`vehicle::Trelk_AICarController`) on a level's route,
+// or the scripted driver on a test track's line (the practice levels). A level with neither
+// gets no driver: the car stays where it is, with a log line. Held cars wait for
+// `releaseAll`, which the race calls with its start signal.
 namespace platform {
 class GameObject;
 class Scene;

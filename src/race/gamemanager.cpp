@@ -25,6 +25,7 @@
 #include "race/race_dashboard.h"
 #include "race/track_points.h"
 #include "record/session_variables.h"
+#include "vehicle/race_start_signal.h"
 #include "vehicle/trelk_camera.h"
 
 namespace {
@@ -320,6 +321,7 @@ void Gamemanager::enableControls() {
     if (_gamplayCanvas) _gamplayCanvas->setEnabled(true);
     ComputerDriver::releaseAll(scene());
     _startGame.raise();
+    vehicle::RaceStartSignal::raise();
     _gameplayStarted = true;
 }
 

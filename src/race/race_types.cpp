@@ -1,7 +1,6 @@
 #include "race/race_types.h"
 
 #include "race/demo_gameplay.h"
-#include "race/route_driver.h"
 #include "race/game_mode_manger.h"
 #include "race/gamemanager.h"
 #include "race/intro_camera_animation.h"
@@ -40,7 +39,6 @@ void registerRaceTypes(platform::ComponentTypes& types) {
         .op("EliminationProcessing", &GameModeManger::EliminationProcessing)
         .op("disableEliminationTag", &GameModeManger::disableEliminationTag);
     types.add<TrackPoints>("TrackPoints");
-    types.add<RouteDriver>("RouteDriver");
     types.add<LocalWayPointManager>("LocalWayPointManager").op("angleCheck", &LocalWayPointManager::angleCheck);
     types.add<IntroCameraAnimation>("IntroCameraAnimation")
         .op("moveToPosition", &IntroCameraAnimation::moveToPosition)
