@@ -20,8 +20,8 @@ constexpr float ACCELERATION = 4.0f;           // m/s^2 a car gains on a straigh
 constexpr float DECELERATION = 5.0f;           // m/s^2 a computer driver sheds in a zone, roughly
 
 struct Bend {
-    int first, last, apex;
-    float curvature;  // signed, at the apex
+    float first, last, apex;  // metres along
+    float curvature;          // signed, at the apex
 };
 
 }  // namespace
@@ -36,30 +36,42 @@ std::vector<BrakeZonePlan> planBrakeZones(const TrackData& data, const CentreLin
         const float k = std::abs(line.samples[size_t(i)].curvature);
         return k > 1e-4f && vehicle::cornerSpeedKmh(1.0f / k, data.grip, data.brakeMargin) < data.brakeBelow;
     };
+    // On a circuit the walk starts where no braking is needed, so no bend is cut in two at the
+    // start line; distances then run on past the lap's length.
+    const int unique = line.closed ? n - 1 : n;
+    int first = 0;
+    if (line.closed)
+        for (int i = 0; i < unique; ++i)
+            if (!slow(i)) {
+                first = i;
+                break;
+            }
     std::vector<Bend> bends;
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < unique; ++k) {
+        const int i = (first + k) % unique;
         if (!slow(i)) continue;
-        const float k = line.samples[size_t(i)].curvature;
-        if (!bends.empty() && (bends.back().curvature > 0) == (k > 0) && float(i - bends.back().last) * step < 20.0f) {
+        const float d = line.samples[size_t(i)].distance + (i < first ? line.length : 0.0f);
+        const float kappa = line.samples[size_t(i)].curvature;
+        if (!bends.empty() && (bends.back().curvature > 0) == (kappa > 0) && d - bends.back().last < 20.0f) {
             Bend& b = bends.back();
-            b.last = i;
-            if (std::abs(k) > std::abs(b.curvature)) b.apex = i, b.curvature = k;
+            b.last = d;
+            if (std::abs(kappa) > std::abs(b.curvature)) b.apex = d, b.curvature = kappa;
         } else {
-            bends.push_back({i, i, i, k});
+            bends.push_back({d, d, d, kappa});
         }
     }
-    float previousExit = line.closed && !bends.empty() ? line.samples[size_t(bends.back().last)].distance - line.length : 0.0f;
+    float previousExit = line.closed && !bends.empty() ? bends.back().last - line.length : 0.0f;
     float previousSpeed = 0.0f;
     if (line.closed && !bends.empty()) {
         previousSpeed = vehicle::cornerSpeedKmh(1.0f / std::abs(bends.back().curvature), data.grip, data.brakeMargin) / 3.6f;
     }
-    float previousApex = -1e9f;
+    float previousApex = line.closed && !bends.empty() ? bends.back().apex - line.length : -1e9f;
     for (const Bend& b : bends) {
         BrakeZonePlan plan;
         plan.radius = 1.0f / std::abs(b.curvature);
         plan.targetSpeed = vehicle::cornerSpeedKmh(plan.radius, data.grip, data.brakeMargin);
-        const float entry = line.samples[size_t(b.first)].distance;
-        plan.apex = line.samples[size_t(b.apex)].distance;
+        const float entry = b.first;
+        plan.apex = b.apex;
         const float straight = std::max(0.0f, entry - previousExit);
         const float target = plan.targetSpeed / 3.6f;
         const float arrive = std::min(APPROACH_CAP, std::sqrt(previousSpeed * previousSpeed + 2.0f * ACCELERATION * straight));
@@ -67,7 +79,7 @@ std::vector<BrakeZonePlan> planBrakeZones(const TrackData& data, const CentreLin
         plan.from = std::max({entry - std::clamp(braking, 15.0f, 150.0f), previousApex + 5.0f, line.closed ? -1e9f : 0.0f});
         if (plan.apex - plan.from > 5.0f) out.push_back(plan);
         previousApex = plan.apex;
-        previousExit = line.samples[size_t(b.last)].distance;
+        previousExit = b.last;
         previousSpeed = target;
     }
     return out;

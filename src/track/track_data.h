@@ -66,12 +66,13 @@ struct TrackData {
     float vergeGrip = 0.7f;
     bool kerbs = true;              // kerbs on the inside of bends tighter than kerbRadius
     float kerbRadius = 120.0f;
-    float wallHeight = 1.2f;
+    float wallHeight = 1.5f;
     float terrainMargin = 120.0f;   // m of ground beyond the line's extent
     float terrainDrop = 0.4f;       // m the ground lies below the verge's outer edge
     float checkPointEvery = 40.0f;  // m between track points
     float waypointEvery = 50.0f;    // m between route waypoints
-    float brakeMargin = 0.85f;      // fraction of the grip-limited corner speed the zones ask for
+    float brakeMargin = 0.78f;      // fraction of the grip-limited corner speed the zones ask for:
+                                    // cars hold about 0.65 g on a road of grip 1, and keep a little in hand
     float brakeBelow = 150.0f;      // km/h: corners slower than this get a brake zone
 
     platform::Color roadColor{0.22f, 0.22f, 0.24f, 1};

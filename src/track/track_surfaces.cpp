@@ -34,21 +34,28 @@ float roadRight(const LineSample& s, const TrackData&) { return s.width * 0.5f; 
 float vergeLeftOuter(const LineSample& s, const TrackData& d) { return -(s.width * 0.5f + d.vergeWidth); }
 float vergeRightOuter(const LineSample& s, const TrackData& d) { return s.width * 0.5f + d.vergeWidth; }
 
-// A vertical wall along lateral offset `side` (+1 right, -1 left), both faces.
+// A barrier along lateral offset `side` (+1 right, -1 left): a solid a metre thick, its inner
+// face at the verge's outer edge, with a top. A thin sheet would let a car shoved against it by
+// another slip through once its middle passed the sheet; through a solid the far face still
+// pushes it back.
 void wall(TrackMesh& mesh, const CentreLine& line, const TrackData& data, float side) {
-    uint32_t prevLow = 0, prevHigh = 0;
+    constexpr float thickness = 1.0f;
+    uint32_t prev[4] = {};
     for (size_t i = 0; i < line.samples.size(); ++i) {
         const LineSample& s = line.samples[i];
-        const Vec3 base = s.across(side * wallOffset(data, s));
-        const uint32_t low = mesh.add(base - Vec3(0, 0.5f, 0), Vec2(s.distance / UV_TILE, 0));
-        const uint32_t high = mesh.add(base + Vec3(0, data.wallHeight, 0), Vec2(s.distance / UV_TILE, 1));
-        if (i > 0) {
-            // Face the road from either side: a wall is met from the road, and seen from outside.
-            mesh.indices.insert(mesh.indices.end(), {prevLow, low, prevHigh, prevHigh, low, high});
-            mesh.indices.insert(mesh.indices.end(), {prevLow, prevHigh, low, prevHigh, high, low});
-        }
-        prevLow = low;
-        prevHigh = high;
+        const Vec3 inner = s.across(side * wallOffset(data, s));
+        const Vec3 outer = inner + s.right * (side * thickness);
+        const float u = s.distance / UV_TILE;
+        // inner foot, inner top, outer top, outer foot
+        const uint32_t ring[4] = {mesh.add(inner - Vec3(0, 0.5f, 0), Vec2(u, 0)), mesh.add(inner + Vec3(0, data.wallHeight, 0), Vec2(u, 1)),
+                                  mesh.add(outer + Vec3(0, data.wallHeight, 0), Vec2(u, 2)), mesh.add(outer - Vec3(0, 0.5f, 0), Vec2(u, 3))};
+        if (i > 0)
+            for (int f = 0; f < 3; ++f) {
+                const uint32_t a = prev[f], b = prev[f + 1], c = ring[f], d = ring[f + 1];
+                // Both windings: met from either side, seen from either side.
+                mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d, a, b, c, b, d, c});
+            }
+        std::copy(ring, ring + 4, prev);
     }
 }
 
