@@ -68,11 +68,8 @@ TEST_P(FourCarRace, EveryCarFinishesOnTheRoadAndTheRunRepeats) {
     EXPECT_LE(first.longestLock, 6.0);
 }
 
-// Levels 2 and 7 are not in the list yet: on them some cars still leave the circuit over a
-// wall after a hard crash (see "Not done yet" in docs/vehicle.md). They go back in when that
-// is mended.
 INSTANTIATE_TEST_SUITE_P(EveryTrack, FourCarRace,
-                         ::testing::Values("1", "3", "4", "5", "6", "8", "demo"),
+                         ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8", "demo"),
                          [](const auto& info) { return std::string(info.param) == "demo" ? std::string("Demo") : "Level" + std::string(info.param); });
 
 }  // namespace
