@@ -1,6 +1,8 @@
 #include "track/track_data.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -81,6 +83,9 @@ uint64_t trackHash(const std::string& bytes) {
 
 namespace {
 
+constexpr double kShortestTrack = 10;       // m along the control points
+constexpr double kLongestTrack = 100000;
+
 // Keeps `value` within [low, high], counting and logging a value that was not.
 void clampField(float& value, float low, float high, const char* name, const std::string& where, int& errors) {
     if (value >= low && value <= high) return;
@@ -143,6 +148,23 @@ LoadedTrack loadTrack(platform::Engine& engine, const std::string& file) {
         platform::log::error(where + ": a " + std::string(out.data.closed ? "circuit" : "point-to-point track") +
                              " needs at least " + std::to_string(needed) + " points; it has " +
                              std::to_string(out.data.points.size()));
+        ++out.dataErrors;
+        return out;
+    }
+    // Points all in one spot give a line without length, and points near the float range a
+    // line of infinite length; neither can be sampled.
+    double length = 0;
+    for (size_t i = 0; i + 1 < out.data.points.size() + (out.data.closed ? 1 : 0); ++i) {
+        const platform::Vec2 a = out.data.points[i].position;
+        const platform::Vec2 b = out.data.points[(i + 1) % out.data.points.size()].position;
+        length += std::hypot(double(b.x) - double(a.x), double(b.y) - double(a.y));
+    }
+    if (!(length >= kShortestTrack && length <= kLongestTrack)) {
+        char run[32];
+        std::snprintf(run, sizeof run, "%.4g", length);
+        platform::log::error(where + ": the points run " + run + " m; a track runs " +
+                             std::to_string(int(kShortestTrack)) + " m to " + std::to_string(int(kLongestTrack / 1000)) +
+                             " km");
         ++out.dataErrors;
         return out;
     }

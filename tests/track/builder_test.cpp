@@ -88,6 +88,11 @@ TEST_F(Builder, BadTrackFilesAreReportedAndBuildNothing) {
         {"tracks/broken.json", "{\"name\": \"Broken\", \"points\": [", "not a JSON record"},
         {"tracks/short.json", R"({"name": "Short", "points": [{"position": [0, 0]}, {"position": [0, 100]}]})", "needs at least 3 points"},
         {"tracks/wrong.json", R"({"name": "Wrong", "points": 5})", "points"},
+        // Found by fuzzing: points in one spot made a line of no length and its sampling divided by zero.
+        {"tracks/spot.json", R"({"name": "Spot", "closed": true, "points": [{"position": [0, 0]}, {}, {"width": 13}]})",
+         "a track runs 10 m to 100 km"},
+        {"tracks/far.json", R"({"name": "Far", "closed": false, "points": [{"position": [-3e38, 0]}, {"position": [3e38, 0]}]})",
+         "a track runs 10 m to 100 km"},
     };
     for (const auto& c : cases) {
         if (c.text) assets.write(c.file, c.text);
