@@ -140,8 +140,12 @@ void NosHandler::makeSounds() {
 void NosHandler::QualityHandler() { _enableWindEffects = engine().prefs().getInt("Graphics Quality", 0) == 1; }
 
 void NosHandler::paint() {
+    if (!_carBodyMeshRenderer) return;
+    // The car's damage shows as worn, dirty paint.
+    const int damage = engine().prefs().getInt(SessionVariables::CAR_DEMAGE + std::to_string(SessionVariables::getSelecteCar(engine().prefs())), 0);
+    _carBodyMeshRenderer->material().wear = std::clamp(float(damage) / 100.0f, 0.0f, 1.0f);
     const platform::Color c = SessionVariables::getCarColor(engine().prefs());
-    if (c == platform::Color::magenta() || !_carBodyMeshRenderer) return;
+    if (c == platform::Color::magenta()) return;
     _carBodyMeshRenderer->material().color = c;
 }
 

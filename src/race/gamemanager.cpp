@@ -262,9 +262,13 @@ int Gamemanager::skyIndexFor(const std::string& levelNum) {
 void Gamemanager::chooseSky() {
     _skyIndex = skyIndexFor(_handle._levelNum);
     const size_t at = size_t(_skyIndex) * 3;
-    if (_mainCamera && at + 2 < skyboxList.size()) {
-        _mainCamera->clearFlags = platform::CameraClear::SolidColor;
-        _mainCamera->backgroundColor = platform::Color{skyboxList[at], skyboxList[at + 1], skyboxList[at + 2], 1};
+    if (at + 2 >= skyboxList.size()) return;
+    // The scene's sky: every camera that draws a sky (the race camera and the intro's) shows it.
+    const platform::Color sky{skyboxList[at], skyboxList[at + 1], skyboxList[at + 2], 1};
+    if (_mainCamera) _mainCamera->clearFlags = platform::CameraClear::Skybox;
+    for (auto* camera : scene().findComponents<platform::Camera>()) {
+        camera->skyColor = sky;
+        camera->backgroundColor = sky;
     }
 }
 

@@ -16,4 +16,12 @@ std::vector<platform::Vec3> TrackMesh::triangleSoup() const {
     return out;
 }
 
+std::vector<platform::Vec2> TrackMesh::uvSoup() const {
+    std::vector<platform::Vec2> out;
+    if (uvs.size() != positions.size()) return out;
+    out.reserve(indices.size());
+    for (uint32_t i : indices) out.push_back(uvs[i]);
+    return out;
+}
+
 }  // namespace track

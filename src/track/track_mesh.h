@@ -26,6 +26,7 @@ struct TrackMesh {
     void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { indices.insert(indices.end(), {a, c, b, b, c, d}); }
     void append(const TrackMesh& other);
     std::vector<platform::Vec3> triangleSoup() const;
+    std::vector<platform::Vec2> uvSoup() const;  // the texture coordinates of `triangleSoup`'s points
     size_t triangleCount() const { return indices.size() / 3; }
 };
 

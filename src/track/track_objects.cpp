@@ -51,11 +51,12 @@ GameObject& group(RaceTrack& t, const std::string& name, const std::string& tag 
     return go;
 }
 
-void addModel(GameObject& go, const TrackMesh& mesh, platform::Color color) {
+void addModel(GameObject& go, const TrackMesh& mesh, platform::Color color, const char* texture = "Surface/Paint") {
     if (mesh.indices.empty()) return;
     auto& model = go.addComponent<platform::MeshRenderer>();
-    model.setGeometry(mesh.triangleSoup());
+    model.setGeometry(mesh.triangleSoup(), mesh.uvSoup());
     model.material().color = color;
+    model.material().texture = texture;
 }
 
 void addCollider(GameObject& go, const TrackMesh& mesh, float friction) {
@@ -96,21 +97,21 @@ void TrackObjects::surfaces(RaceTrack& t) {
     const TrackSurfaces& s = t.surfaces();
     auto& road = group(t, "Road", "Road");
     addCollider(road, s.road, d.grip);
-    addModel(road, s.road, d.roadColor);
+    addModel(road, s.road, d.roadColor, "Surface/Asphalt");
     addNavigationSurface(t, road, true);
     t.road_ = &road;
     auto& verge = group(t, "Verge", "Road");
     addCollider(verge, s.verge, d.vergeGrip);
-    addModel(verge, s.verge, d.vergeColor);
+    addModel(verge, s.verge, d.vergeColor, "Surface/Gravel");
     addNavigationSurface(t, verge, true);
     t.verge_ = &verge;
     auto& borders = group(t, "Borders", "Border");
     addCollider(borders, s.walls, 0.3f);
-    addModel(borders, s.walls, d.wallColor);
+    addModel(borders, s.walls, d.wallColor, "Surface/Concrete");
     addNavigationSurface(t, borders, false);
     auto& terrain = group(t, "Terrain", "Ground");
     addCollider(terrain, s.terrain, 0.6f);
-    addModel(terrain, s.terrain, d.terrainColor);
+    addModel(terrain, s.terrain, d.terrainColor, "Surface/Grass");
     addModel(group(t, "Kerbs Red"), s.kerbsRed, {0.8f, 0.1f, 0.1f, 1});
     addModel(group(t, "Kerbs White"), s.kerbsWhite, {0.95f, 0.95f, 0.95f, 1});
     addModel(group(t, "Road Markings"), s.markings, {0.92f, 0.92f, 0.88f, 1});
@@ -283,7 +284,7 @@ void TrackObjects::fences(RaceTrack& t) {
         auto& fence = place(childNamed(t.scene(), fencesGroup.transform(), f.name), Vec3(0));
         fence.setTag("Border");
         addCollider(fence, mesh, 0.3f);
-        addModel(fence, mesh, {0.95f, 0.55f, 0.1f, 1});
+        addModel(fence, mesh, {0.95f, 0.55f, 0.1f, 1}, "Surface/Stripes");
         fence.setActive(false);  // a level record switches it on
     }
 }

@@ -16,6 +16,9 @@ void Camera::fields(FieldVisitor& v) {
                   {{"Skybox", CameraClear::Skybox}, {"SolidColor", CameraClear::SolidColor},
                    {"Depth", CameraClear::Depth}, {"Nothing", CameraClear::Nothing}});
     v.field("backgroundColor", backgroundColor);
+    v.field("skyColor", skyColor);
+    v.field("fogStart", fogStart);
+    v.field("fogEnd", fogEnd);
     v.field("cullingMask", cullingMask);
     v.field("depth", depth);
 }

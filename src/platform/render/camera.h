@@ -20,6 +20,12 @@ public:
     float farClip = 1000;
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    // The sky a Skybox camera draws: its colour at the horizon, darker and deeper overhead,
+    // with clouds. The distance fades into it between fogStart and fogEnd (m; no fog when
+    // fogEnd is not beyond fogStart).
+    Color skyColor{0.52f, 0.68f, 0.86f, 1};
+    float fogStart = 250;
+    float fogEnd = 1200;
     int cullingMask = -1;  // one bit per layer
     float depth = 0;
 

@@ -160,7 +160,8 @@ const GpuMesh& MeshLibrary::mesh(const std::string& id) {
     return meshes_.emplace(id, upload(load(id))).first->second;
 }
 
-const GpuMesh& MeshLibrary::geometry(const std::shared_ptr<const std::vector<Vec3>>& points) {
+const GpuMesh& MeshLibrary::geometry(const std::shared_ptr<const std::vector<Vec3>>& points,
+                                     const std::shared_ptr<const std::vector<Vec2>>& uvs) {
     auto it = geometries_.find(points.get());
     if (it != geometries_.end() && !it->second.first.expired()) return it->second.second;
     if (it != geometries_.end()) {  // an old geometry at the same address: drop its buffers
@@ -170,17 +171,25 @@ const GpuMesh& MeshLibrary::geometry(const std::shared_ptr<const std::vector<Vec
     }
     MeshData data;
     for (size_t i = 0; i + 2 < points->size(); i += 3) triangle(data, (*points)[i], (*points)[i + 1], (*points)[i + 2]);
+    if (uvs && uvs->size() == points->size()) data.uvs.assign(uvs->begin(), uvs->begin() + long(data.positions.size()));
     return geometries_.emplace(points.get(), std::pair(std::weak_ptr(points), upload(data))).first->second.second;
 }
 
 GpuMesh MeshLibrary::upload(const MeshData& data) {
+    const bool hasUvs = data.uvs.size() == data.positions.size() && !data.uvs.empty();
     std::vector<float> interleaved;
-    interleaved.reserve(data.positions.size() * 6);
+    interleaved.reserve(data.positions.size() * 8);
+    GpuMesh gpu;
+    gpu.low = data.positions.empty() ? Vec3(0) : data.positions.front();
+    gpu.high = gpu.low;
     for (size_t i = 0; i < data.positions.size(); ++i) {
         auto p = data.positions[i], n = data.normals[i];
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        Vec2 uv = hasUvs ? data.uvs[i] : Vec2(0);
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        gpu.low = glm::min(gpu.low, p);
+        gpu.high = glm::max(gpu.high, p);
     }
-    GpuMesh gpu;
+    gpu.hasUvs = hasUvs;
     gpu.vertexCount = int(data.positions.size());
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
@@ -188,9 +197,11 @@ GpuMesh MeshLibrary::upload(const MeshData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)0);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(6 * sizeof(float)));
     return gpu;
 }
 

@@ -17,11 +17,14 @@ namespace platform::render {
 struct MeshData {
     std::vector<Vec3> positions;  // three per triangle, flat shaded
     std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;        // empty, or one per position
 };
 
 struct GpuMesh {
     unsigned vao = 0, vbo = 0;
     int vertexCount = 0;
+    bool hasUvs = false;
+    Vec3 low{0}, high{0};  // bounds in the mesh's own space
 };
 
 MeshData builtInMesh(const std::string& id);
@@ -34,8 +37,9 @@ public:
     MeshLibrary& operator=(const MeshLibrary&) = delete;
 
     const GpuMesh& mesh(const std::string& id);
-    // Geometry made by code, uploaded once per geometry object.
-    const GpuMesh& geometry(const std::shared_ptr<const std::vector<Vec3>>& trianglePoints);
+    // Geometry made by code, uploaded once per geometry object; `uvs` may be null.
+    const GpuMesh& geometry(const std::shared_ptr<const std::vector<Vec3>>& trianglePoints,
+                            const std::shared_ptr<const std::vector<Vec2>>& uvs = nullptr);
 
 private:
     MeshData load(const std::string& id);

@@ -9,6 +9,11 @@ namespace platform {
 void MeshRenderer::fields(FieldVisitor& v) {
     v.field("mesh", mesh_);
     v.field("color", material_.color);
+    v.field("texture", material_.texture);
+    v.field("textureScale", material_.textureScale);
+    v.field("textureOffset", material_.textureOffset);
+    v.field("emission", material_.emission);
+    v.field("wear", material_.wear);
 }
 
 void MeshRenderer::onEnable() { engine().service<RenderList>().add(*this); }

@@ -1,6 +1,6 @@
 #pragma once
-// Draws a mesh with a material. Until the window's renderer lands this is the model a
-// renderer will read: which mesh, and the material's colour (a car body's paint).
+// Draws a mesh with a material: its colour (a car body's paint), an optional surface texture
+// multiplied into it, and the texture's scale and offset (a fence's scrolling stripes).
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +12,15 @@ namespace platform {
 
 struct Material {
     Color color = Color::white();
+    // A surface texture id: "Surface/Asphalt" and the other made-up surfaces (see
+    // render/surface_textures.h), or a picture under assets/textures/. Empty: plain colour.
+    std::string texture;
+    Vec2 textureScale{1, 1};   // repeats per texture coordinate unit
     Vec2 textureOffset{0, 0};  // a scrolling texture's shift (a fence's stripes)
+    // Added light for surfaces that glow (brake lights), 0 none.
+    float emission = 0;
+    // How worn and dirty the surface looks, 0 new to 1 wrecked (a damaged car's paint).
+    float wear = 0;
 };
 
 class MeshRenderer : public Component {
@@ -26,10 +34,15 @@ public:
     void setMesh(std::string mesh) { mesh_ = std::move(mesh); }
     // Geometry made by code (a road along a track): three corners per triangle, in the
     // object's own space. It stands in for the mesh id.
-    void setGeometry(std::vector<Vec3> trianglePoints) {
+    // Texture coordinates, one per point, may come with it; without them a texture is laid
+    // over the world in 10 m tiles.
+    void setGeometry(std::vector<Vec3> trianglePoints, std::vector<Vec2> textureCoordinates = {}) {
         geometry_ = std::make_shared<const std::vector<Vec3>>(std::move(trianglePoints));
+        uvs_ = textureCoordinates.empty() ? nullptr
+                                          : std::make_shared<const std::vector<Vec2>>(std::move(textureCoordinates));
     }
     const std::shared_ptr<const std::vector<Vec3>>& geometry() const { return geometry_; }
+    const std::shared_ptr<const std::vector<Vec2>>& geometryUvs() const { return uvs_; }
     bool hasSomethingToDraw() const { return geometry_ || !mesh_.empty(); }
     Material& material() { return material_; }
     const Material& material() const { return material_; }
@@ -37,6 +50,7 @@ public:
 private:
     std::string mesh_;
     std::shared_ptr<const std::vector<Vec3>> geometry_;
+    std::shared_ptr<const std::vector<Vec2>> uvs_;
     Material material_;
 };
 

@@ -10,101 +10,194 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_list.h"
+#include "platform/render/scene_shaders.h"
 
 namespace platform::render {
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-uniform mat4 model;
-uniform mat4 viewProjection;
-out vec3 worldPosition;
-out vec3 worldNormal;
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    worldNormal = mat3(transpose(inverse(model))) * normal;
-    gl_Position = viewProjection * world;
-})";
+Vec3 rgb(Color c) { return Vec3(c.r, c.g, c.b); }
 
-const char* kFragment = R"(#version 330 core
-in vec3 worldPosition;
-in vec3 worldNormal;
-uniform vec4 color;
-uniform vec3 sunDirection;
-uniform vec3 sunColor;
-uniform vec3 eye;
-out vec4 outColor;
-void main() {
-    vec3 n = normalize(worldNormal);
-    // Faces are lit from the side the camera sees, whichever way their points run.
-    if (dot(n, eye - worldPosition) < 0.0) n = -n;
-    float sun = max(dot(n, -sunDirection), 0.0);
-    vec3 lit = color.rgb * (0.38 + 0.62 * sun * sunColor);
-    // A little sheen from the sky on faces turned up.
-    lit += 0.06 * max(n.y, 0.0);
-    outColor = vec4(lit, color.a);
-})";
+// The built-in car bodies ("Cars/Coupe Body") cast a shadow: their origin stands 0.59 m
+// above the ground (0.25 m above the wheels' centres, wheels of 0.34 m).
+bool castsCarShadow(const MeshRenderer& renderer) {
+    const std::string& id = renderer.mesh();
+    return id.size() >= 4 && id.compare(id.size() - 4, 4, "Body") == 0;
+}
+constexpr float kBodyGroundHeight = -0.57f;
+
+// The horizon's colour is the sky's own; overhead it is deeper.
+Vec3 zenithOf(Vec3 horizon) { return horizon * Vec3(0.55f, 0.68f, 0.9f); }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(Engine& engine)
-    : engine_(engine), program_(kVertex, kFragment), meshes_(engine.resources().assetsDir()) {}
+    : engine_(engine),
+      surfaces_(shaders::kSurfaceVertex, shaders::kSurfaceFragment),
+      sky_(shaders::kSkyVertex, shaders::kSkyFragment),
+      shadow_(shaders::kShadowVertex, shaders::kShadowFragment),
+      meshes_(engine.resources().assetsDir()),
+      textures_(engine.resources().assetsDir()) {
+    glGenVertexArrays(1, &emptyVao_);
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &shadowVao_);
+    glGenBuffers(1, &shadowVbo_);
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), (void*)0);
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &shadowVao_);
+    glDeleteBuffers(1, &shadowVbo_);
+}
 
 bool SceneRenderer::draw(Vec2 screenSize) {
+    drawCalls_ = 0;
     auto& list = engine_.service<RenderList>();
     cameras_.assign(list.cameras().begin(), list.cameras().end());
-    if (cameras_.empty() || !program_.valid()) return false;
+    if (cameras_.empty() || !surfaces_.valid()) return false;
     std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    Vec3 sunDirection = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
-    Color sunColor = Color::white();
-    if (auto* sun = list.sun()) {
-        sunDirection = glm::normalize(sun->direction());
-        sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+    Sun sun{glm::normalize(Vec3(0.35f, -1.0f, 0.55f)), Vec3(1)};
+    if (auto* light = list.sun()) {
+        sun.direction = glm::normalize(light->direction());
+        sun.color = rgb(light->color) * light->intensity;
     }
 
     glViewport(0, 0, GLsizei(screenSize.x), GLsizei(screenSize.y));
-    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(program_.id());
-    glUniform3f(program_.uniform("sunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
-    glUniform3f(program_.uniform("sunColor"), sunColor.r, sunColor.g, sunColor.b);
-    float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+    const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+    // A camera that only clears depth (an intro shot over the race) fades into the haze of
+    // the camera below it.
+    Vec3 fogColor = rgb(cameras_.front()->skyColor);
     for (auto* camera : cameras_) {
+        const Mat4 viewProjection = camera->projection(aspect) * camera->view();
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
         switch (camera->clearFlags) {
             case CameraClear::Skybox:
-                glClearColor(0.52f, 0.68f, 0.86f, 1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                fogColor = rgb(camera->skyColor);
+                drawSky(*camera, viewProjection, sun);
                 break;
             case CameraClear::SolidColor:
                 glClearColor(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                fogColor = rgb(camera->backgroundColor);
                 break;
             case CameraClear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClear::Nothing: break;
         }
-        Mat4 viewProjection = camera->projection(aspect) * camera->view();
-        Vec3 eye = camera->transform().position();
-        glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3f(program_.uniform("eye"), eye.x, eye.y, eye.z);
-        for (auto* renderer : list.renderers()) {
-            if (!renderer->hasSomethingToDraw() || !camera->seesLayer(renderer->gameObject().layer()))
-                continue;
-            const GpuMesh& mesh = renderer->geometry() ? meshes_.geometry(renderer->geometry()) : meshes_.mesh(renderer->mesh());
-            Mat4 model = renderer->transform().localToWorld();
-            Color c = renderer->material().color;
-            glUniformMatrix4fv(program_.uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
-            glUniform4f(program_.uniform("color"), c.r, c.g, c.b, c.a);
-            glBindVertexArray(mesh.vao);
-            glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
-        }
+        drawSurfaces(*camera, viewProjection, fogColor, sun);
+        drawShadows(*camera, viewProjection);
     }
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
     return true;
+}
+
+void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun) {
+    if (!sky_.valid()) return;
+    // The sky is drawn from the camera's place without its distance: only its turn counts.
+    Mat4 turnOnly = viewProjection * glm::translate(Mat4(1), camera.transform().position());
+    Mat4 inverse = glm::inverse(turnOnly);
+    Vec3 horizon = rgb(camera.skyColor), zenith = zenithOf(horizon);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(sky_.id());
+    glUniformMatrix4fv(sky_.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(sky_.uniform("horizon"), horizon.x, horizon.y, horizon.z);
+    glUniform3f(sky_.uniform("zenith"), zenith.x, zenith.y, zenith.z);
+    glUniform3f(sky_.uniform("sunDirection"), sun.direction.x, sun.direction.y, sun.direction.z);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.texture("Surface/Clouds"));
+    glUniform1i(sky_.uniform("clouds"), 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjection, Vec3 fogColor, const Sun& sun) {
+    auto& list = engine_.service<RenderList>();
+    const Vec3 eye = camera.transform().position();
+    const bool fogged = camera.clearFlags != CameraClear::Nothing && camera.fogEnd > camera.fogStart;
+    glUseProgram(surfaces_.id());
+    glUniform3f(surfaces_.uniform("sunDirection"), sun.direction.x, sun.direction.y, sun.direction.z);
+    glUniform3f(surfaces_.uniform("sunColor"), sun.color.x, sun.color.y, sun.color.z);
+    glUniformMatrix4fv(surfaces_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(surfaces_.uniform("eye"), eye.x, eye.y, eye.z);
+    glUniform3f(surfaces_.uniform("fogColor"), fogColor.x, fogColor.y, fogColor.z);
+    glUniform2f(surfaces_.uniform("fogRange"), fogged ? camera.fogStart : 0.0f, fogged ? camera.fogEnd : 0.0f);
+    glUniform1i(surfaces_.uniform("surface"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const int modelAt = surfaces_.uniform("model"), normalAt = surfaces_.uniform("normalMatrix");
+    const int colorAt = surfaces_.uniform("color"), hasUvsAt = surfaces_.uniform("hasUvs");
+    const int texturedAt = surfaces_.uniform("textured"), scaleAt = surfaces_.uniform("textureScale");
+    const int offsetAt = surfaces_.uniform("textureOffset"), emissionAt = surfaces_.uniform("emission");
+    const int wearAt = surfaces_.uniform("wear");
+    shadowCasters_.clear();
+    for (auto* renderer : list.renderers()) {
+        if (!renderer->hasSomethingToDraw() || !camera.seesLayer(renderer->gameObject().layer())) continue;
+        const GpuMesh& mesh = renderer->geometry() ? meshes_.geometry(renderer->geometry(), renderer->geometryUvs())
+                                                   : meshes_.mesh(renderer->mesh());
+        const Material& material = renderer->material();
+        const Mat4 model = renderer->transform().localToWorld();
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        const unsigned texture = material.texture.empty() ? 0 : textures_.texture(material.texture);
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(normalAt, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(colorAt, material.color.r, material.color.g, material.color.b, material.color.a);
+        glUniform1i(hasUvsAt, mesh.hasUvs ? 1 : 0);
+        glUniform1i(texturedAt, texture ? 1 : 0);
+        if (texture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glUniform2f(scaleAt, material.textureScale.x, material.textureScale.y);
+            glUniform2f(offsetAt, material.textureOffset.x, material.textureOffset.y);
+        }
+        glUniform1f(emissionAt, material.emission);
+        glUniform1f(wearAt, material.wear);
+        glBindVertexArray(mesh.vao);
+        glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
+        ++drawCalls_;
+        if (castsCarShadow(*renderer)) shadowCasters_.push_back(renderer);
+    }
+}
+
+void SceneRenderer::drawShadows(const Camera&, const Mat4& viewProjection) {
+    if (shadowCasters_.empty() || !shadow_.valid()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -4.0f);
+    glUseProgram(shadow_.id());
+    glUniformMatrix4fv(shadow_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1f(shadow_.uniform("strength"), 0.55f);
+    glBindVertexArray(shadowVao_);
+    for (const auto* renderer : shadowCasters_) {
+        const GpuMesh& mesh = meshes_.mesh(renderer->mesh());
+        // Under the body, a little larger than its outline, lying on the ground in the car's frame.
+        Vec3 middle = (mesh.low + mesh.high) * 0.5f, half = (mesh.high - mesh.low) * 0.5f;
+        Mat4 model = renderer->transform().localToWorld() *
+                     glm::translate(Mat4(1), Vec3(middle.x, kBodyGroundHeight, middle.z)) *
+                     glm::scale(Mat4(1), Vec3(half.x * 1.35f, 1, half.z * 1.2f));
+        glUniformMatrix4fv(shadow_.uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++drawCalls_;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 }  // namespace platform::render

@@ -1,11 +1,13 @@
 #pragma once
-// Draws the 3D scene: for each enabled camera, in depth order, every shown mesh renderer on
-// the camera's layers, flat shaded under the scene's sun.
+// Draws the 3D scene: for each enabled camera, in depth order, its sky, then every shown mesh
+// renderer on the camera's layers, lit by the scene's sun, textured and faded into the
+// distance's haze, then the soft shadows under the cars.
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/surface_textures.h"
 
 namespace platform {
 class Engine;
@@ -18,15 +20,35 @@ namespace platform::render {
 class SceneRenderer {
 public:
     explicit SceneRenderer(Engine& engine);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // False when the scene has no camera (nothing was drawn).
     bool draw(Vec2 screenSize);
+    // Draw calls of the last frame drawn (for the frame-time benchmark).
+    int drawCalls() const { return drawCalls_; }
 
 private:
+    struct Sun {
+        Vec3 direction;
+        Vec3 color;
+    };
+    void drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun);
+    void drawSurfaces(const Camera& camera, const Mat4& viewProjection, Vec3 fogColor, const Sun& sun);
+    void drawShadows(const Camera& camera, const Mat4& viewProjection);
+
     Engine& engine_;
-    GlProgram program_;
+    GlProgram surfaces_;
+    GlProgram sky_;
+    GlProgram shadow_;
     MeshLibrary meshes_;
+    SurfaceTextures textures_;
+    unsigned emptyVao_ = 0;
+    unsigned shadowVao_ = 0, shadowVbo_ = 0;
     std::vector<Camera*> cameras_;  // this frame's, in depth order
+    std::vector<const MeshRenderer*> shadowCasters_;
+    int drawCalls_ = 0;
 };
 
 }  // namespace platform::render
