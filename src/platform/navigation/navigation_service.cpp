@@ -192,6 +192,13 @@ void NavigationService::dropCrowd() {
 
 void NavigationService::afterFixedStep(double dt) {
     if (agents_.empty() || !mesh()) return;
+    // Every other physics step: what the agents want, the way along paths tens of metres
+    // long, turns by well under a degree in one 0.01 s step of a car.
+    pendingSeconds_ += dt;
+    if (++stepsSinceUpdate_ < kStepEvery) return;
+    stepsSinceUpdate_ = 0;
+    dt = pendingSeconds_;
+    pendingSeconds_ = 0.0;
     if (!crowd_ || int(agents_.size()) > crowd_->capacity()) makeCrowd();
     if (!crowd_) return;
     for (NavMeshAgent* agent : agents_) {

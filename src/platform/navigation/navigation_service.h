@@ -2,9 +2,9 @@
 // The scene side of navigation: one navigation mesh for the scene's `NavMeshSurface`s and
 // the path-finding agents (`NavMeshAgent`) on it. The mesh is built (or loaded from the
 // cache) the first time it is needed after the surfaces changed: in practice in the first
-// physics step of a level. After each physics step the agents are put where their objects
-// are and take one step of path following and avoidance, so their desired velocities are
-// ready for the next step. Everything runs on the main thread in a fixed order: a run is
+// physics step of a level. After every second physics step the agents are put where their
+// objects are and take one step of path following and avoidance (as long as the two), so
+// their desired velocities are ready for the next steps. Everything runs on the main thread in a fixed order: a run is
 // the same for the same seed.
 //
 //   auto& navigation = engine.service<NavigationService>();
@@ -74,6 +74,9 @@ private:
     std::unique_ptr<NavCrowd> crowd_;
     NavMeshBuildReport lastBuild_;
     bool dirty_ = false;
+    static constexpr int kStepEvery = 2;   // physics steps per navigation step
+    int stepsSinceUpdate_ = kStepEvery - 1;   // the first physics step steps navigation
+    double pendingSeconds_ = 0.0;
 };
 
 }  // namespace platform
