@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/drive_tool.h"
 #include "app/game.h"
+#include "app/monkey.h"
 #include "app/script_runner.h"
 #include "app/window_loop.h"
 #include "platform/log.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE] [--autoplay]\n"
+    "       gridline [--data-dir DIR] [--seed N] --headless --monkey SECONDS   (random play with checks)\n"
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
     "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png]\n"
@@ -38,6 +40,7 @@ struct CommandLine {
     uint64_t seed = 1;
     bool headless = false;
     bool autoplay = false;  // the player's side plays itself
+    std::optional<double> monkey;  // game seconds of random play
     std::optional<double> seconds;
     std::vector<std::string> prefsArgs;
     bool prefs = false;
@@ -97,6 +100,17 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--monkey") {
+            auto v = value("game seconds");
+            if (!v) return std::nullopt;
+            try {
+                cl.monkey = std::stod(*v);
+            } catch (...) {
+            }
+            if (!cl.monkey || !(*cl.monkey >= 0 && *cl.monkey <= 86400)) {
+                error = "--monkey needs game seconds from 0 to 86400, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--seconds" || a == "--seed") {
@@ -140,7 +154,7 @@ int runGame(const CommandLine& cl) {
     options.seed = cl.seed;
     std::unique_ptr<platform::FakeClock> scriptClock;
     platform::FakeClock* fakeClock = nullptr;
-    if (cl.script) {
+    if (cl.script || cl.monkey) {
         // Scripts move the device clock themselves; it starts at the real moment.
         scriptClock = std::make_unique<platform::FakeClock>(platform::SystemClock().nowLocalSeconds());
         fakeClock = scriptClock.get();
@@ -155,6 +169,7 @@ int runGame(const CommandLine& cl) {
     if (cl.autoplay) Autoplay::attach(engine);
     if (!engine.boot()) return 1;
 
+    if (cl.monkey) return runMonkey(engine, *fakeClock, {*cl.monkey, cl.seed}, std::cout, std::cerr);
     if (cl.script) {
         ScriptRunner runner(engine, fakeClock);
         auto failure = runner.runFile(*cl.script);
