@@ -73,24 +73,30 @@ TyreForce tyreForce(const StepContext& c, float spin) {
                                 -c.maxDeflection, c.maxDeflection);
     if (c.load <= 0.0f) return out;
 
-    const glm::vec2 patch(
-        p.forward.evaluate(out.deflection.x / kRelaxationLength) * c.load + c.patchDamping.x * slipVelocity.x,
-        p.sideways.evaluate(out.deflection.y / kRelaxationLength) * c.load + c.patchDamping.y * slipVelocity.y);
+    // Each part is worked out only when the blend uses it (above 3 m/s only the curves, below
+    // 1 m/s only the patch spring): the mix of a part with weight 0 adds exactly nothing.
+    glm::vec2 patch(0.0f);
+    if (c.curveShare < 1.0f)
+        patch = glm::vec2(
+            p.forward.evaluate(out.deflection.x / kRelaxationLength) * c.load + c.patchDamping.x * slipVelocity.x,
+            p.sideways.evaluate(out.deflection.y / kRelaxationLength) * c.load + c.patchDamping.y * slipVelocity.y);
 
     // Combined slip: both curves are read at the length of the slip vector measured in
     // units of each curve's extremum, and share it out by direction.
     glm::vec2 curve(0.0f);
-    const glm::vec2 extremum(std::max(p.forward.extremumSlip, kMinSlip),
-                             std::max(p.sideways.extremumSlip, kMinSlip));
-    const glm::vec2 normalised = slipVelocity / c.slipDenominator / extremum;
-    const float combined = glm::length(normalised);
-    if (combined > 1e-6f) {
-        const glm::vec2 share = normalised / combined;
-        curve = glm::vec2(p.forward.evaluate(combined * extremum.x) * share.x,
-                          p.sideways.evaluate(combined * extremum.y) * share.y) * c.load;
+    if (c.curveShare > 0.0f) {
+        const glm::vec2 extremum(std::max(p.forward.extremumSlip, kMinSlip),
+                                 std::max(p.sideways.extremumSlip, kMinSlip));
+        const glm::vec2 normalised = slipVelocity / c.slipDenominator / extremum;
+        const float combined = glm::length(normalised);
+        if (combined > 1e-6f) {
+            const glm::vec2 share = normalised / combined;
+            curve = glm::vec2(p.forward.evaluate(combined * extremum.x) * share.x,
+                              p.sideways.evaluate(combined * extremum.y) * share.y) * c.load;
+        }
     }
 
-    out.force = glm::mix(patch, curve, c.curveShare);
+    out.force = c.curveShare >= 1.0f ? curve : c.curveShare <= 0.0f ? patch : glm::mix(patch, curve, c.curveShare);
     const glm::vec2 relative = out.force / c.limit;
     const float usage = glm::dot(relative, relative);
     if (usage > 1.0f) out.force /= std::sqrt(usage);
