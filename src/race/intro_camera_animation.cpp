@@ -92,7 +92,8 @@ void IntroCameraAnimation::onDestroy() {
 }
 
 void IntroCameraAnimation::update() {
-    if (!_enable) return;
+    // The drift and the fades are only to be seen; headless runs skip them.
+    if (!_enable || !engine().presenting()) return;
     const float dt = float(engine().time().deltaTime);
     if (_parent) _parent->setPosition(_parent->position() - _parent->forward() * dt * _motionSpeed);
     if (!_localSprite) return;

@@ -13,6 +13,7 @@ void DistanceCanvas::start() {
 }
 
 void DistanceCanvas::update() {
+    if (!engine().presenting()) return;
     transform().setLocalPosition(platform::Vec3(0, 2.5f, 0));
     if (_camera && glm::length(_camera->position() - transform().position()) > 1e-3f) transform().lookAt(_camera->position());
 }
@@ -25,7 +26,7 @@ void FenceAnimator::fields(platform::FieldVisitor& v) {
 void FenceAnimator::start() { _localMaterial = gameObject().getComponent<platform::MeshRenderer>(); }
 
 void FenceAnimator::update() {
-    if (!_animate) return;
+    if (!_animate || !engine().presenting()) return;
     _offset = float(engine().time().time) * _animationSpeed;
     if (_localMaterial) _localMaterial->material().textureOffset = platform::Vec2(_offset, 0);
 }
@@ -47,7 +48,7 @@ void PauseAnimator::fields(platform::FieldVisitor& v) {
 void PauseAnimator::start() { _baseScale = transform().localScale(); }
 
 void PauseAnimator::update() {
-    if (engine().time().timeScale != 0.0) return;
+    if (engine().time().timeScale != 0.0 || !engine().presenting()) return;
     _animationTime += CustomTimeScale::CUSTOM_DELTA_TIME;
     const float phase = _pulsePeriod > 0 ? _animationTime / _pulsePeriod : 0.0f;
     const float pulse = 1.0f + _pulseSize * std::sin(phase * 6.2831853f);

@@ -1,7 +1,8 @@
 #pragma once
 // The race scene's small presentation pieces: the distance sign above the car ahead, the
 // scrolling fence texture, the real frame time, and animations that keep running in the
-// pause dialog while the clock stands still.
+// pause dialog while the clock stands still. Those that only show things skip their frames
+// in headless runs.
 #include <string>
 
 #include "platform/component.h"
