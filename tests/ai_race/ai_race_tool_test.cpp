@@ -4,7 +4,11 @@
 
 #include <regex>
 
+#include "app/ai_race.h"
 #include "gridline_process.h"
+#include "headless_game.h"
+#include "platform/scene.h"
+#include "vehicle/trelk_camera.h"
 
 namespace {
 
@@ -38,6 +42,30 @@ TEST(AiRaceTool, RefusesWhatItCannotRace) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// With a camera, Tab moves the chase camera on to the next car, round to the first again.
+TEST(AiRaceCamera, TabFollowsTheNextCar) {
+    testing_support::HeadlessGame game({.boot = false});
+    std::string error;
+    auto race = app::AiRace::start(game.engine(), {.level = "demo", .cars = 3, .laps = 1, .camera = true}, error);
+    ASSERT_TRUE(race) << error;
+    auto* camera = game.scene().findComponent<vehicle::Trelk_Camera>();
+    ASSERT_NE(camera, nullptr);
+    std::vector<platform::GameObject*> followed{camera->playerCar};
+    for (int i = 0; i < 3; ++i) {
+        game.engine().input().keyDown("Tab");
+        race->frame();
+        game.engine().input().keyUp("Tab");
+        race->frame();
+        followed.push_back(camera->playerCar);
+    }
+    const auto& cars = race->cars();
+    EXPECT_EQ(followed, (std::vector<platform::GameObject*>{cars[0].object, cars[1].object, cars[2].object, cars[0].object}));
 }
 
 }  // namespace
