@@ -8,6 +8,7 @@
 #   tools/check.sh kill N          a preference writer SIGKILLed N times at random moments;
 #                                  every acknowledged write must survive each kill
 #   tools/check.sh fuzz SECONDS    each libFuzzer target for SECONDS, into build-fuzz/
+#   tools/check.sh monkey SECONDS  the seeded random player for SECONDS, ten minutes a seed
 #
 # Installs clang and its sanitizer runtimes itself when they are missing (Debian 12);
 # tools/build.sh does not need them.
@@ -17,7 +18,7 @@ root="$PWD"
 jobs="${JOBS:-8}"
 
 usage() {
-  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 }
 
@@ -130,10 +131,27 @@ run_fuzz() {
   return $status
 }
 
+# Seed after seed until the time is up; a fault stops the run with its seed and action list
+# (saved as build/monkey-failure-seed-N.txt).
+run_monkey() {
+  local seconds="$1" seed=1 left
+  tools/build.sh >/dev/null
+  local started=$SECONDS
+  while left=$(( seconds - (SECONDS - started) )); [ "$left" -gt 0 ]; do
+    local slice=$(( left < 600 ? left : 600 ))
+    (cd build && ./gridline --headless --monkey "$slice" --seed "$seed" 2>/dev/null | grep '^monkey') || {
+      echo "the monkey found a fault with seed $seed; see build/monkey-failure-seed-$seed.txt"
+      return 1
+    }
+    seed=$((seed + 1))
+  done
+}
+
 [ $# -ge 1 ] || usage
 case "$1" in
   asan) shift; run_asan "$@" ;;
   kill) [ $# -eq 2 ] || usage; run_kill "$2" ;;
   fuzz) [ $# -eq 2 ] || usage; run_fuzz "$2" ;;
+  monkey) [ $# -eq 2 ] || usage; run_monkey "$2" ;;
   *) usage ;;
 esac

@@ -26,10 +26,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE] [--autoplay]\n"
-    "       gridline [--data-dir DIR] [--seed N] --headless --monkey SECONDS   (random play with checks)\n"
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
     "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png]\n"
+    "       gridline [--data-dir DIR] [--seed N] --headless [--autoplay] --monkey SECONDS | --monkey-replay FILE   (random play with checks)\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
 struct CommandLine {
@@ -40,7 +40,6 @@ struct CommandLine {
     uint64_t seed = 1;
     bool headless = false;
     bool autoplay = false;  // the player's side plays itself
-    std::optional<double> monkey;  // game seconds of random play
     std::optional<double> seconds;
     std::vector<std::string> prefsArgs;
     bool prefs = false;
@@ -50,6 +49,8 @@ struct CommandLine {
     int cars = 4;
     int laps = 3;
     std::string car = "0";
+    std::optional<double> monkey;             // seconds of wall time for the random player
+    std::optional<std::string> monkeyReplay;  // its action list played back
 };
 
 std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
@@ -98,19 +99,21 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
                 error = a + " needs a whole number, not '" + *v + "'";
                 return std::nullopt;
             }
-        } else if (a == "--headless") {
-            cl.headless = true;
         } else if (a == "--monkey") {
-            auto v = value("game seconds");
+            auto v = value("a number of seconds");
             if (!v) return std::nullopt;
             try {
-                cl.monkey = std::stod(*v);
+                size_t used = 0;
+                cl.monkey = std::stod(*v, &used);
+                if (used != v->size() || !(*cl.monkey >= 0 && *cl.monkey <= 1e7)) throw std::invalid_argument(*v);
             } catch (...) {
-            }
-            if (!cl.monkey || !(*cl.monkey >= 0 && *cl.monkey <= 86400)) {
-                error = "--monkey needs game seconds from 0 to 86400, not '" + *v + "'";
+                error = "--monkey needs seconds from 0 to 10000000, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--monkey-replay") {
+            if (!(cl.monkeyReplay = value("a file of actions"))) return std::nullopt;
+        } else if (a == "--headless") {
+            cl.headless = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--seconds" || a == "--seed") {
@@ -154,7 +157,7 @@ int runGame(const CommandLine& cl) {
     options.seed = cl.seed;
     std::unique_ptr<platform::FakeClock> scriptClock;
     platform::FakeClock* fakeClock = nullptr;
-    if (cl.script || cl.monkey) {
+    if (cl.script) {
         // Scripts move the device clock themselves; it starts at the real moment.
         scriptClock = std::make_unique<platform::FakeClock>(platform::SystemClock().nowLocalSeconds());
         fakeClock = scriptClock.get();
@@ -169,7 +172,6 @@ int runGame(const CommandLine& cl) {
     if (cl.autoplay) Autoplay::attach(engine);
     if (!engine.boot()) return 1;
 
-    if (cl.monkey) return runMonkey(engine, *fakeClock, {*cl.monkey, cl.seed}, std::cout, std::cerr);
     if (cl.script) {
         ScriptRunner runner(engine, fakeClock);
         auto failure = runner.runFile(*cl.script);
@@ -217,6 +219,15 @@ int runCommandLine(int argc, char** argv) {
                              .assetsDir = cl->assetsDir, .seed = cl->seed, .window = !cl->headless,
                              .screenshot = cl->screenshot, .track = cl->track},
                             std::cout, std::cerr);
+    if (cl->monkey || cl->monkeyReplay) {
+        if (!cl->headless) {
+            std::fprintf(stderr, "gridline: the monkey plays headless; add --headless\n");
+            return 2;
+        }
+        return runMonkey({.seconds = cl->monkey.value_or(0), .seed = cl->seed, .dataDir = cl->dataDir,
+                          .assetsDir = cl->assetsDir, .replay = cl->monkeyReplay},
+                         std::cout, std::cerr);
+    }
     if (cl->aiRace)
         return runAiRaceTool({.level = *cl->aiRace, .cars = cl->cars, .laps = cl->laps, .seed = cl->seed, .car = cl->car, .seconds = cl->seconds,
                               .dataDir = cl->dataDir, .assetsDir = cl->assetsDir, .window = !cl->headless,

@@ -1,114 +1,203 @@
 #include "app/monkey.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
-#include <string>
+#include <set>
+#include <sstream>
 #include <vector>
 
+#include "app/autoplay.h"
+#include "app/game.h"
+#include "app/monkey_actions.h"
+#include "app/monkey_checks.h"
 #include "app/script_runner.h"
-#include "platform/game_object.h"
+#include "platform/ads/local_ads.h"
 #include "platform/log.h"
-#include "platform/prefs/prefs.h"
-#include "platform/scene.h"
-#include "platform/ui/selectable.h"
-#include "platform/ui/ui_actions.h"
+#include "race/gamemanager.h"
 
 namespace app {
 namespace {
 
-const char* const kKeys[] = {"Escape", "Tab", "Up", "Down", "Left", "Right", "Space", "Return"};
-const char* const kAnswers[] = {"ad ready",          "ad unready",       "ad next finished", "ad next skipped",
-                                "ad next failed",    "purchase confirm", "purchase cancel"};
+namespace fs = std::filesystem;
 
-std::string inQuotes(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+// The device clock starts at the same moment on every run, so a seed replays exactly.
+constexpr double kClockStart = 1735689600;  // 2025-01-01 00:00:00
+// The action that starts the game again after the player's Quit.
+constexpr const char* kRestart = "restart";
+
+struct ScratchDir {
+    fs::path path;
+    ScratchDir() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("gridline-monkey-" + std::to_string(rd()));
+        fs::create_directories(path);
     }
-    return out + "\"";
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+bool advertOnScreen(platform::Engine& engine) {
+    auto* local = dynamic_cast<platform::ads::LocalAdService*>(&engine.service<platform::ads::Advertising>().backend());
+    return local && local->playing().has_value();
 }
 
-// Names of the widgets a player could press now, in scene order.
-std::vector<std::string> pressableWidgets(platform::Scene& scene) {
-    std::vector<std::string> names;
-    for (const auto& object : scene.objects()) {
-        auto* widget = object->getComponent<platform::ui::Selectable>();
-        // Quit ends the run; the monkey plays on instead.
-        if (object->name().find("Quit") != std::string::npos) continue;
-        if (widget && widget->isInteractable() && platform::ui::isShown(*object)) names.push_back(object->name());
+std::optional<std::vector<std::string>> readReplay(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        auto first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos && line[first] != '#') lines.push_back(line);
     }
-    return names;
+    return lines;
 }
 
-std::string nextAction(std::mt19937_64& random, platform::Scene& scene) {
-    int roll = int(random() % 100);
-    if (roll < 45) {
-        auto widgets = pressableWidgets(scene);
-        if (!widgets.empty()) return "press " + inQuotes(widgets[random() % widgets.size()]);
-    }
-    if (roll < 65) return std::string("key ") + kKeys[random() % std::size(kKeys)];
-    if (roll < 75) return "clock +" + std::to_string(random() % (3 * 86400));
-    if (roll < 85) return kAnswers[random() % std::size(kAnswers)];
-    return "wait " + std::to_string(double(random() % 300) / 100.0);
-}
-
-constexpr int kCars = 17;
-
-// The cars the store says the player owns ("CarP#" + index is 1).
-std::vector<bool> ownedCars(const platform::Prefs& prefs) {
-    std::vector<bool> owned;
-    for (int car = 0; car < kCars; ++car) owned.push_back(prefs.getInt("CarP#" + std::to_string(car), 0) == 1);
-    return owned;
-}
-
-// What must hold after every action, given what held before it; empty when it holds.
-std::string brokenInvariant(const platform::Prefs& prefs, const std::vector<bool>& ownedBefore) {
-    for (const char* key : {"Gold", "Diamonds"}) {
-        int value = prefs.getInt(key, 0);
-        if (value < 0) return std::string(key) + " fell to " + std::to_string(value);
-    }
-    std::vector<bool> owned = ownedCars(prefs);
-    for (int car = 0; car < kCars; ++car)
-        if (ownedBefore[size_t(car)] && !owned[size_t(car)]) return "the player no longer owns car " + std::to_string(car);
-    return {};
+// The failing run as a script the monkey can replay: `--monkey-replay FILE --seed N`.
+void reportFailure(const MonkeyOptions& options, const std::vector<std::string>& done, const std::string& why,
+                   std::ostream& out, std::ostream& err) {
+    // Beside the player's data when a directory was named, else in the current directory.
+    const std::string file = (options.dataDir ? *options.dataDir + "/" : std::string()) + "monkey-failure-seed-" +
+                             std::to_string(options.seed) + ".txt";
+    std::ofstream saved(file);
+    std::ostringstream list;
+    list << "# gridline --headless --seed " << options.seed << " --monkey-replay " << file << "\n";
+    list << "# fault after action " << done.size() << ": " << why << "\n";
+    for (auto& line : done) list << line << "\n";
+    saved << list.str();
+    err << "monkey: FAULT with seed " << options.seed << " after " << done.size() << " actions: " << why << "\n";
+    err << "monkey: the actions are in " << file << "; replay: gridline --headless --seed " << options.seed
+        << " --monkey-replay " << file << "\n";
+    out << list.str();
 }
 
 }  // namespace
 
-int runMonkey(platform::Engine& engine, platform::FakeClock& clock, const MonkeyOptions& options, std::ostream& out,
-              std::ostream& err) {
+int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<std::vector<std::string>> replay;
+    if (options.replay && !(replay = readReplay(*options.replay))) {
+        err << "monkey: cannot read the actions in " << *options.replay << "\n";
+        return 2;
+    }
+    std::optional<ScratchDir> scratch;
+    const std::string dataDir = options.dataDir ? *options.dataDir : (scratch.emplace(), scratch->path.string());
+
     std::vector<std::string> errors;
-    int sink = platform::log::addSink([&errors](platform::log::Level level, std::string_view line) {
-        if (level >= platform::log::Level::Error) errors.emplace_back(line);
+    const int sink = platform::log::addSink([&errors](platform::log::Level level, std::string_view line) {
+        if (level == platform::log::Level::Error) errors.emplace_back(line);
     });
-    ScriptRunner runner(engine, &clock);
-    std::mt19937_64 random(options.seed);
-    std::vector<std::string> actions;
-    std::string broken;
-    const double end = engine.time().time + options.seconds;
-    std::vector<bool> owned = ownedCars(engine.prefs());
-    broken = brokenInvariant(engine.prefs(), owned);
-    while (engine.time().time < end && broken.empty()) {
-        actions.push_back(nextAction(random, engine.scene()));
-        // A refused action (a hidden widget, no purchase waiting) is a player's mistake, not a fault.
-        runner.runLine(actions.back());
-        engine.runFrames(1);
-        broken = brokenInvariant(engine.prefs(), owned);
-        owned = ownedCars(engine.prefs());
-        if (broken.empty() && !errors.empty()) broken = "an error was logged: " + errors.front();
-        if (engine.quitRequested()) break;
+    struct SinkGuard {
+        int id;
+        ~SinkGuard() { platform::log::removeSink(id); }
+    } sinkGuard{sink};
+
+    // One launch of the game on the data directory; the player's Quit ends it and the
+    // monkey starts the game again, as a player would, with the device clock where it was.
+    std::set<std::string> scenes;
+    int races = 0;
+    struct Session {
+        Game game;
+        platform::FakeClock* clock = nullptr;
+        std::unique_ptr<ScriptRunner> runner;
+    };
+    auto launch = [&](double clockSeconds) -> std::unique_ptr<Session> {
+        auto session = std::make_unique<Session>();
+        GameOptions gameOptions;
+        gameOptions.dataDir = dataDir;
+        if (options.assetsDir) gameOptions.assetsDir = *options.assetsDir;
+        gameOptions.seed = options.seed;
+        auto clock = std::make_unique<platform::FakeClock>(clockSeconds);
+        session->clock = clock.get();
+        gameOptions.clock = std::move(clock);
+        session->game = createGame(std::move(gameOptions));
+        auto& engine = *session->game.engine;
+        engine.scenes().loaded.add([&scenes, &races](const std::string& name) {
+            scenes.insert(name);
+            if (name == "Gameplay") ++races;
+        });
+        Autoplay::attach(engine);
+        if (!engine.boot()) return nullptr;
+        session->runner = std::make_unique<ScriptRunner>(engine, session->clock);
+        return session;
+    };
+    auto session = launch(kClockStart);
+    if (!session) {
+        err << "monkey: the game did not boot\n";
+        return 1;
     }
-    platform::log::removeSink(sink);
-    if (broken.empty()) {
-        out << "monkey: " << actions.size() << " actions in " << options.seconds << " s of game time, seed "
-            << options.seed << ": every check held\n";
-        return 0;
+    MonkeyMoves moves(options.seed);
+
+    const auto started = std::chrono::steady_clock::now();
+    auto wallSeconds = [&started] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    std::vector<std::string> done;
+    std::optional<MonkeyActionKind> previous;
+    auto before = RecordSnapshot::read(session->game.engine->prefs());
+    int refused = 0, launches = 1, decided = 0;
+    double gameSeconds = 0;
+    bool wasDecided = false;
+    // A record that is already broken is reported before the first action.
+    if (auto broken = checkRecord(before, before, {.kind = MonkeyActionKind::Press})) {
+        reportFailure(options, done, *broken, out, err);
+        return 1;
     }
-    err << "monkey: seed " << options.seed << ", after " << actions.size() << " actions: " << broken << "\n"
-        << "monkey: the actions as a script (replay on a fresh data directory with --seed " << options.seed
-        << " --script FILE):\n";
-    for (const auto& action : actions) err << action << "\n";
-    return 1;
+    while (replay ? done.size() < replay->size() : wallSeconds() < options.seconds) {
+        auto* engine = session->game.engine.get();
+        const std::string line = replay ? (*replay)[done.size()]
+                                        : engine->quitRequested() ? std::string(kRestart) : moves.next(*engine).line;
+        done.push_back(line);
+        std::string why;
+        ActionContext context{.kind = actionKindOf(line), .previous = previous};
+        if (line == kRestart) {
+            const double clockNow = session->clock->nowLocalSeconds();
+            gameSeconds += engine->time().time;
+            session.reset();
+            session = launch(clockNow);
+            if (!session) why = "the game did not boot again";
+            ++launches;
+            previous.reset();
+        } else {
+            context.advertPlayed = advertOnScreen(*engine);
+            context.inRace = engine->scenes().current() == "Gameplay";
+            if (auto failure = session->runner->runLine(line)) {
+                // A refusal (no purchase waits, ...) changes nothing; a command that threw is a fault.
+                if (failure->find("' failed: ") != std::string::npos) why = "a step threw: " + *failure;
+                else ++refused;
+            }
+            context.advertPlayed = context.advertPlayed || advertOnScreen(*engine);
+            context.inRace = context.inRace || engine->scenes().current() == "Gameplay";
+        }
+        if (why.empty() && !errors.empty()) why = "error log line: " + errors.front();
+        if (!session) {
+            reportFailure(options, done, why, out, err);
+            return 1;
+        }
+        const bool isDecided = Gamemanager::_gameManagerInstantce && Gamemanager::_gameManagerInstantce->gameDecision();
+        if (isDecided && !wasDecided) ++decided;
+        wasDecided = isDecided;
+        auto after = RecordSnapshot::read(session->game.engine->prefs());
+        if (why.empty()) why = checkRecord(before, after, context).value_or("");
+        if (!why.empty()) {
+            reportFailure(options, done, why, out, err);
+            return 1;
+        }
+        before = after;
+        // Moving the clock runs no frame, so what the action before it started lands later.
+        if (context.kind != MonkeyActionKind::Clock && line != kRestart) previous = context.kind;
+    }
+    gameSeconds += session->game.engine->time().time;
+    std::string visited;
+    for (auto& name : scenes) visited += (visited.empty() ? "" : ", ") + name;
+    out << "monkey: seed " << options.seed << ", " << done.size() << " actions (" << refused << " refused) in "
+        << int(wallSeconds()) << " s wall, " << int(gameSeconds) << " s game time, " << launches
+        << " launches, " << races << " races (" << decided << " decided); scenes: " << visited << "; gold "
+        << before.gold << ", diamonds " << before.diamonds << ", cars owned " << before.ownedCars.size()
+        << "; no fault\n";
+    return 0;
 }
 
 }  // namespace app

@@ -1,24 +1,25 @@
 #pragma once
 // gridline --headless --monkey SECONDS --seed N: a seeded random player. It presses shown,
-// interactable widgets and keys, moves the device clock, answers adverts and purchases, and
-// waits, for SECONDS of game time, and after every action checks what must always hold:
-// gold and diamonds never below 0, an owned car stays owned, no error-level log line.
-// Its actions are script lines, so a failure prints the seed and a script that replays it.
+// interactable widgets and keys, waits, moves the device clock, answers adverts and
+// purchases, and races with the autoplay driver, for SECONDS of wall time. After every
+// action it checks the player's record (monkey_checks.h). A failure prints the seed and
+// every action as a script; `--monkey-replay FILE` plays that script back with the same
+// checks, the same clock and the same seed.
 #include <cstdint>
+#include <optional>
 #include <ostream>
-
-#include "platform/clock.h"
-#include "platform/engine.h"
+#include <string>
 
 namespace app {
 
 struct MonkeyOptions {
-    double seconds = 60;
+    double seconds = 60;                    // wall-clock seconds of play
     uint64_t seed = 1;
+    std::optional<std::string> dataDir;     // a fresh temporary one when empty
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> replay;      // a script of actions instead of random ones
 };
 
-// Returns 0 when every check held, 1 (after printing the seed and the actions) otherwise.
-int runMonkey(platform::Engine& engine, platform::FakeClock& clock, const MonkeyOptions& options, std::ostream& out,
-              std::ostream& err);
+int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app
