@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -100,6 +101,32 @@ std::string lastWord(const std::string& id) {
     return slash == std::string::npos ? id : id.substr(slash + 1);
 }
 
+// Large geometry (a track's ground, its scenery) is put in order by square cells of the
+// ground, so that each cell is one chunk the renderer can leave out when unseen.
+constexpr float kCellSize = 48.0f;
+
+void groupIntoCells(MeshData& m) {
+    const size_t triangles = m.positions.size() / 3;
+    std::vector<std::pair<std::pair<int, int>, size_t>> order(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        Vec3 c = (m.positions[t * 3] + m.positions[t * 3 + 1] + m.positions[t * 3 + 2]) / 3.0f;
+        order[t] = {{int(std::floor(c.x / kCellSize)), int(std::floor(c.z / kCellSize))}, t};
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    MeshData sorted;
+    const bool hasUvs = m.uvs.size() == m.positions.size();
+    for (const auto& [cell, t] : order)
+        for (size_t k = 0; k < 3; ++k) {
+            sorted.positions.push_back(m.positions[t * 3 + k]);
+            sorted.normals.push_back(m.normals[t * 3 + k]);
+            if (hasUvs) sorted.uvs.push_back(m.uvs[t * 3 + k]);
+        }
+    sorted.cellStarts.push_back(0);
+    for (size_t i = 1; i < order.size(); ++i)
+        if (order[i].first != order[i - 1].first) sorted.cellStarts.push_back(int(i * 3));
+    m = std::move(sorted);
+}
+
 }  // namespace
 
 MeshData builtInMesh(const std::string& id) {
@@ -172,6 +199,7 @@ const GpuMesh& MeshLibrary::geometry(const std::shared_ptr<const std::vector<Vec
     MeshData data;
     for (size_t i = 0; i + 2 < points->size(); i += 3) triangle(data, (*points)[i], (*points)[i + 1], (*points)[i + 2]);
     if (uvs && uvs->size() == points->size()) data.uvs.assign(uvs->begin(), uvs->begin() + long(data.positions.size()));
+    groupIntoCells(data);
     return geometries_.emplace(points.get(), std::pair(std::weak_ptr(points), upload(data))).first->second.second;
 }
 
@@ -191,6 +219,20 @@ GpuMesh MeshLibrary::upload(const MeshData& data) {
     }
     gpu.hasUvs = hasUvs;
     gpu.vertexCount = int(data.positions.size());
+    std::vector<int> starts = data.cellStarts.empty() ? std::vector<int>{0} : data.cellStarts;
+    starts.push_back(gpu.vertexCount);
+    for (size_t c = 0; c + 1 < starts.size(); ++c) {
+        MeshChunk chunk{starts[c], starts[c + 1] - starts[c]};
+        if (chunk.count <= 0) continue;
+        Vec3 lo = data.positions[size_t(chunk.first)], hi = lo;
+        for (int i = chunk.first; i < chunk.first + chunk.count; ++i) {
+            lo = glm::min(lo, data.positions[size_t(i)]);
+            hi = glm::max(hi, data.positions[size_t(i)]);
+        }
+        chunk.centre = (lo + hi) * 0.5f;
+        chunk.radius = glm::length(hi - lo) * 0.5f;
+        gpu.chunks.push_back(chunk);
+    }
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindVertexArray(gpu.vao);

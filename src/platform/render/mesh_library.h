@@ -18,6 +18,15 @@ struct MeshData {
     std::vector<Vec3> positions;  // three per triangle, flat shaded
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;        // empty, or one per position
+    std::vector<int> cellStarts;  // where each chunk begins, in order; empty: one chunk
+};
+
+// A run of a mesh's vertices that lie together, with the sphere around them (own space),
+// so that what the camera cannot see is not drawn.
+struct MeshChunk {
+    int first = 0, count = 0;
+    Vec3 centre{0};
+    float radius = 0;
 };
 
 struct GpuMesh {
@@ -25,6 +34,7 @@ struct GpuMesh {
     int vertexCount = 0;
     bool hasUvs = false;
     Vec3 low{0}, high{0};  // bounds in the mesh's own space
+    std::vector<MeshChunk> chunks;  // cover every vertex once
 };
 
 MeshData builtInMesh(const std::string& id);

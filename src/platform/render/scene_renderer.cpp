@@ -25,6 +25,26 @@ bool castsCarShadow(const MeshRenderer& renderer) {
 }
 constexpr float kBodyGroundHeight = -0.57f;
 
+// The six planes of what a camera sees, pointing inwards (a x + b y + c z + d >= 0 inside).
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool sees(Vec3 centre, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
 // The horizon's colour is the sky's own; overhead it is deeper.
 Vec3 zenithOf(Vec3 horizon) { return horizon * Vec3(0.55f, 0.68f, 0.9f); }
 
@@ -57,6 +77,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::draw(Vec2 screenSize) {
     drawCalls_ = 0;
+    vertices_ = 0;
     auto& list = engine_.service<RenderList>();
     cameras_.assign(list.cameras().begin(), list.cameras().end());
     if (cameras_.empty() || !surfaces_.valid()) return false;
@@ -84,7 +105,6 @@ bool SceneRenderer::draw(Vec2 screenSize) {
             case CameraClear::Skybox:
                 glClear(GL_DEPTH_BUFFER_BIT);
                 fogColor = rgb(camera->skyColor);
-                drawSky(*camera, viewProjection, sun);
                 break;
             case CameraClear::SolidColor:
                 glClearColor(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1);
@@ -95,6 +115,8 @@ bool SceneRenderer::draw(Vec2 screenSize) {
             case CameraClear::Nothing: break;
         }
         drawSurfaces(*camera, viewProjection, fogColor, sun);
+        // The sky after the surfaces, on the far plane: only what they left uncovered is shaded.
+        if (camera->clearFlags == CameraClear::Skybox) drawSky(*camera, viewProjection, sun);
         drawShadows(*camera, viewProjection);
     }
     glDisable(GL_DEPTH_TEST);
@@ -111,7 +133,8 @@ void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, co
     Mat4 inverse = glm::inverse(turnOnly);
     Vec3 horizon = rgb(camera.skyColor), zenith = zenithOf(horizon);
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glUseProgram(sky_.id());
     glUniformMatrix4fv(sky_.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3f(sky_.uniform("horizon"), horizon.x, horizon.y, horizon.z);
@@ -146,6 +169,7 @@ void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjectio
     const int offsetAt = surfaces_.uniform("textureOffset"), emissionAt = surfaces_.uniform("emission");
     const int wearAt = surfaces_.uniform("wear");
     shadowCasters_.clear();
+    const Frustum frustum(viewProjection);
     for (auto* renderer : list.renderers()) {
         if (!renderer->hasSomethingToDraw() || !camera.seesLayer(renderer->gameObject().layer())) continue;
         const GpuMesh& mesh = renderer->geometry() ? meshes_.geometry(renderer->geometry(), renderer->geometryUvs())
@@ -167,8 +191,29 @@ void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjectio
         glUniform1f(emissionAt, material.emission);
         glUniform1f(wearAt, material.wear);
         glBindVertexArray(mesh.vao);
-        glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
-        ++drawCalls_;
+        // The chunks in sight, neighbouring ones drawn together; nothing beyond the haze.
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        int runFirst = 0, runCount = 0;
+        auto flush = [&] {
+            if (runCount == 0) return;
+            glDrawArrays(GL_TRIANGLES, runFirst, runCount);
+            ++drawCalls_;
+            vertices_ += runCount;
+            runCount = 0;
+        };
+        for (const MeshChunk& chunk : mesh.chunks) {
+            const Vec3 centre = Vec3(model * glm::vec4(chunk.centre, 1));
+            const float radius = chunk.radius * scale;
+            const bool seen = frustum.sees(centre, radius) &&
+                              (!fogged || glm::distance(centre, eye) - radius < camera.fogEnd);
+            if (!seen) {
+                flush();
+                continue;
+            }
+            if (runCount == 0) runFirst = chunk.first;
+            runCount += chunk.count;
+        }
+        flush();
         if (castsCarShadow(*renderer)) shadowCasters_.push_back(renderer);
     }
 }

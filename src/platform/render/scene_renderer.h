@@ -28,6 +28,7 @@ public:
     bool draw(Vec2 screenSize);
     // Draw calls of the last frame drawn (for the frame-time benchmark).
     int drawCalls() const { return drawCalls_; }
+    int vertices() const { return vertices_; }
 
 private:
     struct Sun {
@@ -49,6 +50,7 @@ private:
     std::vector<Camera*> cameras_;  // this frame's, in depth order
     std::vector<const MeshRenderer*> shadowCasters_;
     int drawCalls_ = 0;
+    int vertices_ = 0;
 };
 
 }  // namespace platform::render
