@@ -181,5 +181,29 @@ TEST(ContactEvents, MovingAColliderToAnotherLayerTakesEffectAtOnce) {
     EXPECT_LT(resting.position().y, -0.5f);
 }
 
+// Static colliders rest between steps: nothing refreshes their place but the move itself, so
+// a moved ground and a moved gate must meet bodies where they are now, not where they were.
+TEST(ContactEvents, MovedStaticCollidersMeetBodiesWhereTheyNowAre) {
+    World world;
+    Tag groundTag{"ground"}, gateTag{"gate"};
+    Collider& ground = staticBox(world, {0, -0.5f, 0}, {5.0f, 0.5f, 5.0f}, false, &groundTag);
+    Collider& gate = staticBox(world, {0, 5.0f, 0}, {2.0f, 0.5f, 2.0f}, true, &gateTag);
+    for (int i = 0; i < 20; ++i) world.step(kDt);
+    ground.setWorldPose({30.0f, -0.5f, 0}, glm::quat(1, 0, 0, 0));
+    gate.setWorldPose({30.0f, 3.0f, 0}, glm::quat(1, 0, 0, 0));
+
+    RigidBody& atTheNewPlace = ball(world, {30.0f, 6.0f, 0}, nullptr);
+    RigidBody& atTheOldPlace = ball(world, {0, 6.0f, 0}, nullptr);
+    int gateEnters = 0;
+    for (int i = 0; i < 200; ++i) {
+        world.step(kDt);
+        for (const TriggerEvent& e : world.triggerEvents())
+            if (e.trigger == &gate && e.kind == TriggerEvent::Kind::Enter) ++gateEnters;
+    }
+    EXPECT_NEAR(atTheNewPlace.position().y, 0.5f, 0.02f);
+    EXPECT_LT(atTheOldPlace.position().y, -5.0f);
+    EXPECT_EQ(gateEnters, 1);  // only the ball falling at the new place passes the gate
+}
+
 }  // namespace
 }  // namespace platform::physics

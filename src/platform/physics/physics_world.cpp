@@ -177,6 +177,7 @@ Collider& World::addCollider(const ColliderDesc& desc, RigidBody* body) {
     }
     c.object->setCollisionFlags(flags);
     impl_->dynamics.addCollisionObject(c.object.get());
+    detail::letStaticRest(*c.object);
     if (!body && !desc.isTrigger) impl_->staticCollidersChanged();
     return result;
 }

@@ -41,6 +41,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
                               static_cast<const btCollisionObject*>(b->m_clientObject));
 }
 
+void letStaticRest(btCollisionObject& object) {
+    if (object.isStaticObject() && !btRigidBody::upcast(&object)) object.setActivationState(ISLAND_SLEEPING);
+}
+
 bool QueryFilter::acceptsObject(const btCollisionObject* object) const {
     if (object == ignore) return false;
     const ObjectKind kind = kindOf(object);
@@ -112,6 +116,7 @@ void World::Impl::refilter(btCollisionObject* object) {
         dynamics.addCollisionObject(object);
     }
     object->activate(true);
+    detail::letStaticRest(*object);
 }
 
 void World::Impl::refilterAll() {

@@ -86,6 +86,11 @@ struct QueryFilter {
     Collider* acceptedCollider(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info) const;
 };
 
+// A static collider or trigger never moves by itself: asleep, Bullet neither refreshes its
+// bounds every step (setWorldPose does when it is moved) nor tests it against other sleepers.
+// It still meets every awake body, as a static rigid body does.
+void letStaticRest(btCollisionObject& object);
+
 }  // namespace platform::physics::detail
 
 namespace platform::physics {
