@@ -9,6 +9,8 @@
 #                                  every acknowledged write must survive each kill
 #   tools/check.sh fuzz SECONDS    each libFuzzer target for SECONDS, into build-fuzz/
 #   tools/check.sh monkey SECONDS  the seeded random player for SECONDS, ten minutes a seed
+#   tools/check.sh soak N          N level races back to back in one process, every level
+#                                  in turn; every race decided, resident memory flat
 #
 # Installs clang and its sanitizer runtimes itself when they are missing (Debian 12);
 # tools/build.sh does not need them.
@@ -18,7 +20,7 @@ root="$PWD"
 jobs="${JOBS:-8}"
 
 usage() {
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 }
 
@@ -147,11 +149,17 @@ run_monkey() {
   done
 }
 
+run_soak() {
+  tools/build.sh >/dev/null
+  build/bench/race_soak "$1" 2>build/race_soak.log
+}
+
 [ $# -ge 1 ] || usage
 case "$1" in
   asan) shift; run_asan "$@" ;;
   kill) [ $# -eq 2 ] || usage; run_kill "$2" ;;
   fuzz) [ $# -eq 2 ] || usage; run_fuzz "$2" ;;
   monkey) [ $# -eq 2 ] || usage; run_monkey "$2" ;;
+  soak) [ $# -eq 2 ] || usage; run_soak "$2" ;;
   *) usage ;;
 esac

@@ -8,6 +8,7 @@
 #include "app/ai_race.h"
 #include "app/ai_race_entrant.h"
 #include "app/game.h"
+#include "app/pose_hash.h"
 #include "app/window_loop.h"
 #include "platform/log.h"
 
@@ -59,6 +60,7 @@ int runAiRaceTool(const AiRaceToolOptions& options, std::ostream& out, std::ostr
     gameOptions.seed = options.seed;
     Game game = createGame(std::move(gameOptions));
 
+    PoseHasher* hasher = options.poseHash ? &PoseHasher::attach(*game.engine) : nullptr;
     std::string error;
     const auto wallStart = std::chrono::steady_clock::now();
     auto race = AiRace::start(*game.engine, {.level = options.level, .cars = options.cars, .laps = options.laps,
@@ -102,6 +104,7 @@ int runAiRaceTool(const AiRaceToolOptions& options, std::ostream& out, std::ostr
     std::snprintf(line, sizeof line, "simulated %.1f s, wall %.2f s, real-time factor %.0fx\n", simulated, wall,
                   wall > 0.0 ? simulated / wall : 0.0);
     out << line;
+    if (hasher) out << hasher->summary() << "\n";
     out.flush();
     return race->finished() ? 0 : 1;
 }

@@ -23,6 +23,7 @@ struct AiRaceToolOptions {
     std::optional<std::string> assetsDir;
     bool window = false;
     std::optional<std::string> screenshot;
+    bool poseHash = false;                  // print the hash of every car's pose each second (pose_hash.h)
 };
 
 int runAiRaceTool(const AiRaceToolOptions& options, std::ostream& out, std::ostream& err);

@@ -13,6 +13,7 @@
 #include "app/drive_tool.h"
 #include "app/game.h"
 #include "app/monkey.h"
+#include "app/pose_hash.h"
 #include "app/script_runner.h"
 #include "app/window_loop.h"
 #include "platform/log.h"
@@ -25,10 +26,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
-    "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE] [--autoplay]\n"
+    "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE] [--autoplay] [--pose-hash]\n"
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
-    "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png]\n"
-    "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png]\n"
+    "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png] [--pose-hash]\n"
+    "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png] [--pose-hash]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--autoplay] --monkey SECONDS | --monkey-replay FILE   (random play with checks)\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
@@ -40,6 +41,7 @@ struct CommandLine {
     uint64_t seed = 1;
     bool headless = false;
     bool autoplay = false;  // the player's side plays itself
+    bool poseHash = false;  // print the hash of every car's pose each second
     std::optional<double> seconds;
     std::vector<std::string> prefsArgs;
     bool prefs = false;
@@ -114,6 +116,8 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
             if (!(cl.monkeyReplay = value("a file of actions"))) return std::nullopt;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--pose-hash") {
+            cl.poseHash = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--seconds" || a == "--seed") {
@@ -187,7 +191,9 @@ int runGame(const CommandLine& cl) {
         return status.value_or(1);
     }
     if (cl.headless) {
+        PoseHasher* hasher = cl.poseHash ? &PoseHasher::attach(engine) : nullptr;
         engine.runFor(cl.seconds.value_or(10.0));
+        if (hasher) std::printf("%s\n", hasher->summary().c_str());
         return 0;
     }
     if (auto status = runWindowed(engine, {cl.seconds, cl.screenshot, game.dataDir})) return *status;
@@ -217,7 +223,7 @@ int runCommandLine(int argc, char** argv) {
     if (cl->drive)
         return runDriveTool({.car = *cl->drive, .seconds = cl->seconds.value_or(60.0), .dataDir = cl->dataDir,
                              .assetsDir = cl->assetsDir, .seed = cl->seed, .window = !cl->headless,
-                             .screenshot = cl->screenshot, .track = cl->track},
+                             .screenshot = cl->screenshot, .track = cl->track, .poseHash = cl->poseHash},
                             std::cout, std::cerr);
     if (cl->monkey || cl->monkeyReplay) {
         if (!cl->headless) {
@@ -231,7 +237,7 @@ int runCommandLine(int argc, char** argv) {
     if (cl->aiRace)
         return runAiRaceTool({.level = *cl->aiRace, .cars = cl->cars, .laps = cl->laps, .seed = cl->seed, .car = cl->car, .seconds = cl->seconds,
                               .dataDir = cl->dataDir, .assetsDir = cl->assetsDir, .window = !cl->headless,
-                              .screenshot = cl->screenshot},
+                              .screenshot = cl->screenshot, .poseHash = cl->poseHash},
                              std::cout, std::cerr);
     return runGame(*cl);
 }

@@ -13,6 +13,7 @@
 #include "track/test_drive/track_driver.h"
 #include "vehicle/test_driving/drive_session.h"
 #include "vehicle/test_driving/scripted_driver.h"
+#include "app/pose_hash.h"
 #include "vehicle/trelk_car_controller.h"
 
 namespace app {
@@ -81,7 +82,15 @@ int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostrea
         err << "gridline: --drive: no car '" << options.car << "' (a car index 0-16, a car name or \"default\")\n";
         return 2;
     }
-    if (options.track) return driveTrack(engine, options, *carTemplate, out, err);
+    PoseHasher* hasher = options.poseHash ? &PoseHasher::attach(engine) : nullptr;
+    auto printHash = [&out, hasher] {
+        if (hasher) out << hasher->summary() << "\n";
+    };
+    if (options.track) {
+        const int status = driveTrack(engine, options, *carTemplate, out, err);
+        printHash();
+        return status;
+    }
     auto session = vehicle::DriveSession::start(engine, {.car = *carTemplate});
     if (!session) {
         err << "gridline: --drive: the car or the test loop could not be set up (see the log)\n";
@@ -102,6 +111,7 @@ int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostrea
         std::snprintf(line, sizeof line, "%d,%.1f,%d,%.0f,%d\n", t, car.speed, gear, car.engineRPM, car.driftingNow ? 1 : 0);
         out << line;
     }
+    printHash();
     out.flush();
     err << "drive: " << *carTemplate << ", " << session->driver().laps() << " laps in " << seconds << " s\n";
     return 0;

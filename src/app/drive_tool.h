@@ -21,6 +21,7 @@ struct DriveToolOptions {
     bool window = false;                    // show the drive instead of printing it
     std::optional<std::string> screenshot;  // with a window: save the last frame, then stop
     std::optional<std::string> track;       // a level's track instead of the test loop
+    bool poseHash = false;                  // print the hash of the car's pose each second (pose_hash.h)
 };
 
 int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostream& err);
