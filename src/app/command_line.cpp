@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
     "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png] [--pose-hash]\n"
     "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png] [--pose-hash]\n"
-    "       gridline [--data-dir DIR] [--seed N] --headless [--autoplay] --monkey SECONDS | --monkey-replay FILE   (random play with checks)\n"
+    "       gridline [--data-dir DIR] [--seed N] --headless [--autoplay] --monkey SECONDS [--monkey-actions N] | --monkey-replay FILE   (random play with checks)\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
 struct CommandLine {
@@ -53,6 +53,7 @@ struct CommandLine {
     std::string car = "0";
     std::optional<double> monkey;             // seconds of wall time for the random player
     std::optional<std::string> monkeyReplay;  // its action list played back
+    std::optional<long> monkeyActions;        // at most this many actions
 };
 
 std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
@@ -110,6 +111,17 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
                 if (used != v->size() || !(*cl.monkey >= 0 && *cl.monkey <= 1e7)) throw std::invalid_argument(*v);
             } catch (...) {
                 error = "--monkey needs seconds from 0 to 10000000, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--monkey-actions") {
+            auto v = value("a number of actions");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                cl.monkeyActions = std::stol(*v, &used);
+                if (used != v->size() || *cl.monkeyActions < 1) throw std::invalid_argument(*v);
+            } catch (...) {
+                error = "--monkey-actions needs a whole number from 1, not '" + *v + "'";
                 return std::nullopt;
             }
         } else if (a == "--monkey-replay") {
@@ -231,7 +243,7 @@ int runCommandLine(int argc, char** argv) {
             return 2;
         }
         return runMonkey({.seconds = cl->monkey.value_or(0), .seed = cl->seed, .dataDir = cl->dataDir,
-                          .assetsDir = cl->assetsDir, .replay = cl->monkeyReplay},
+                          .assetsDir = cl->assetsDir, .replay = cl->monkeyReplay, .maxActions = cl->monkeyActions},
                          std::cout, std::cerr);
     }
     if (cl->aiRace)

@@ -145,7 +145,11 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
         reportFailure(options, done, *broken, out, err);
         return 1;
     }
-    while (replay ? done.size() < replay->size() : wallSeconds() < options.seconds) {
+    auto more = [&] {
+        if (replay) return done.size() < replay->size();
+        return wallSeconds() < options.seconds && (!options.maxActions || long(done.size()) < *options.maxActions);
+    };
+    while (more()) {
         auto* engine = session->game.engine.get();
         const std::string line = replay ? (*replay)[done.size()]
                                         : engine->quitRequested() ? std::string(kRestart) : moves.next(*engine).line;

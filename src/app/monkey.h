@@ -18,6 +18,8 @@ struct MonkeyOptions {
     std::optional<std::string> dataDir;     // a fresh temporary one when empty
     std::optional<std::string> assetsDir;
     std::optional<std::string> replay;      // a script of actions instead of random ones
+    std::optional<long> maxActions;         // stop after this many actions (a run that does not
+                                            // depend on the machine's speed)
 };
 
 int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err);

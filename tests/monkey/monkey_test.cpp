@@ -60,6 +60,7 @@ struct ScratchDir {
 };
 
 // A fresh record starts in the demo race; a returning player's ("Demo" = 1) in the menu.
+// A count of actions, not of seconds, so a busy machine plays the same game.
 void playBothSeeds(bool returning) {
     bool someRaceDecided = false;
     for (int seed : {1, 2}) {
@@ -67,7 +68,7 @@ void playBothSeeds(bool returning) {
         ScratchDir dir;
         if (returning) testing_support::runGridline("--data-dir " + dir.path.string() + " prefs set Demo 1");
         auto run = testing_support::runGridline("--headless --data-dir " + dir.path.string() + " --seed " +
-                                                std::to_string(seed) + " --monkey 10");
+                                                std::to_string(seed) + " --monkey 600 --monkey-actions 8000");
         ASSERT_EQ(run.status, 0) << run.output.substr(0, 4000);
         EXPECT_NE(run.output.find("no fault"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Main Menu"), std::string::npos) << run.output;
