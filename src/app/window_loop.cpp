@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal_output.h"
+#include "platform/render/display_options.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_renderer.h"
@@ -21,6 +22,9 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
     if (!window) return std::nullopt;
     engine.setPresenting(true);
     platform::render::SceneRenderer world(engine);
+    window->setFullscreen(platform::DisplayOptions::fullscreen(engine.prefs()));
+    world.setResolutionScale(platform::DisplayOptions::resolutionScale(engine.prefs()));
+    double optionsReadAt = 0;
     platform::render::UiRenderer renderer(engine);
     if (auto sound = platform::audio::OpenAlOutput::open(engine.resources().assetsDir()))
         engine.service<platform::audio::AudioSystem>().setOutput(std::move(sound));
@@ -46,6 +50,17 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
             window->setTextInput(false);
         }
 
+        // F11 switches full screen, and the choice is kept.
+        if (engine.input().getKeyDown("F11")) {
+            const bool on = !window->fullscreen();
+            window->setFullscreen(on);
+            platform::DisplayOptions::setFullscreen(engine.prefs(), on);
+        }
+        // The settings panels change the resolution scale in the store; it is looked at twice a second.
+        if (engine.time().realtimeSinceStartup - optionsReadAt > 0.5) {
+            optionsReadAt = engine.time().realtimeSinceStartup;
+            world.setResolutionScale(platform::DisplayOptions::resolutionScale(engine.prefs()));
+        }
         auto size = window->size();
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
         if (!world.draw(size)) {

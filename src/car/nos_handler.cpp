@@ -11,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/display_options.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
@@ -202,6 +203,8 @@ void NosHandler::speedParticles(float dt) {
 }
 
 void NosHandler::setCameraShake(float shake) {
+    // The player may have turned the camera's shake off.
+    if (!platform::DisplayOptions::cameraShake(engine().prefs())) shake = 0;
     if (_trelkCamera) _trelkCamera->maxShakeAmount = shake;
 }
 

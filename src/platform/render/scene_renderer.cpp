@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -70,9 +71,36 @@ SceneRenderer::SceneRenderer(Engine& engine)
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &shadowVao_);
     glDeleteBuffers(1, &shadowVbo_);
+}
+
+void SceneRenderer::setResolutionScale(float scale) {
+    resolutionScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f;
+}
+
+bool SceneRenderer::prepareTarget(Vec2 size) {
+    if (targetFbo_ && size == targetSize_) return true;
+    if (!targetFbo_) {
+        glGenFramebuffers(1, &targetFbo_);
+        glGenRenderbuffers(1, &targetColor_);
+        glGenRenderbuffers(1, &targetDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(size.x), GLsizei(size.y));
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLsizei(size.x), GLsizei(size.y));
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetSize_ = size;
+    return complete;
 }
 
 bool SceneRenderer::draw(Vec2 screenSize) {
@@ -82,6 +110,24 @@ bool SceneRenderer::draw(Vec2 screenSize) {
     cameras_.assign(list.cameras().begin(), list.cameras().end());
     if (cameras_.empty() || !surfaces_.valid()) return false;
     std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    const Vec2 scaled = glm::max(glm::floor(screenSize * resolutionScale_), Vec2(1));
+    if (resolutionScale_ >= 1.0f || !prepareTarget(scaled)) {
+        drawCameras(screenSize);
+        return true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    drawCameras(scaled);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, GLint(scaled.x), GLint(scaled.y), 0, 0, GLint(screenSize.x), GLint(screenSize.y),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, GLsizei(screenSize.x), GLsizei(screenSize.y));
+    return true;
+}
+
+void SceneRenderer::drawCameras(Vec2 screenSize) {
+    auto& list = engine_.service<RenderList>();
 
     Sun sun{glm::normalize(Vec3(0.35f, -1.0f, 0.55f)), Vec3(1)};
     if (auto* light = list.sun()) {
@@ -123,7 +169,6 @@ bool SceneRenderer::draw(Vec2 screenSize) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    return true;
 }
 
 void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun) {

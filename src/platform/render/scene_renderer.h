@@ -26,6 +26,9 @@ public:
 
     // False when the scene has no camera (nothing was drawn).
     bool draw(Vec2 screenSize);
+    // The 3D view is drawn at this fraction of the screen's pixels (0.5 to 1) and stretched
+    // over it: fewer pixels to shade on a slow machine. The interface stays sharp.
+    void setResolutionScale(float scale);
     // Draw calls of the last frame drawn (for the frame-time benchmark).
     int drawCalls() const { return drawCalls_; }
     int vertices() const { return vertices_; }
@@ -38,6 +41,8 @@ private:
     void drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun);
     void drawSurfaces(const Camera& camera, const Mat4& viewProjection, Vec3 fogColor, const Sun& sun);
     void drawShadows(const Camera& camera, const Mat4& viewProjection);
+    void drawCameras(Vec2 size);
+    bool prepareTarget(Vec2 size);
 
     Engine& engine_;
     GlProgram surfaces_;
@@ -49,6 +54,9 @@ private:
     unsigned shadowVao_ = 0, shadowVbo_ = 0;
     std::vector<Camera*> cameras_;  // this frame's, in depth order
     std::vector<const MeshRenderer*> shadowCasters_;
+    float resolutionScale_ = 1;
+    unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    Vec2 targetSize_{0, 0};
     int drawCalls_ = 0;
     int vertices_ = 0;
 };

@@ -229,4 +229,12 @@ void Window::setTextInput(bool on, Vec2 areaMin, Vec2 areaMax) {
 
 void Window::present() { SDL_GL_SwapWindow(impl_->window); }
 
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warning(std::string("window: cannot switch full screen (") + SDL_GetError() + ")");
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 }  // namespace platform

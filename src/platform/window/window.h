@@ -31,6 +31,9 @@ public:
     // open beside it.
     void setTextInput(bool on, Vec2 areaMin = Vec2(0), Vec2 areaMax = Vec2(0));
     void present();
+    // Full screen on the desktop's own resolution, or back to the resizable window.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
     // Drawable size in pixels.
     Vec2 size() const;
 
