@@ -89,9 +89,12 @@ def note(n):
     return 440.0 * 2 ** ((n - 69) / 12)
 
 
-def music(seconds=16.0, bpm=112):
+MENU_CHORDS = [(57, 60, 64), (53, 57, 60), (48, 52, 55), (55, 59, 62)]  # Am F C G
+RACE_CHORDS = [(52, 55, 59), (48, 52, 55), (50, 54, 57), (47, 50, 54)]  # Em C D Bm
+
+
+def music(seconds=16.0, bpm=112, chords=MENU_CHORDS, kick=True):
     beat = 60.0 / bpm
-    chords = [(57, 60, 64), (53, 57, 60), (48, 52, 55), (55, 59, 62)]  # Am F C G
     out = [0.0] * int(seconds * RATE)
     bar = beat * 4
     for b in range(int(seconds / bar)):
@@ -107,7 +110,7 @@ def music(seconds=16.0, bpm=112):
             j = int(b * bar * RATE) + i
             if j < len(out):
                 out[j] += 0.5 * v
-        for k in range(4):  # a soft kick on every beat
+        for k in range(4 if kick else 0):  # a soft kick on every beat
             for i, v in enumerate(sweep(120, 40, 0.12, 0.9)):
                 j = int((b * bar + k * beat) * RATE) + i
                 if j < len(out):
@@ -131,6 +134,49 @@ def engine_layer(freq, seconds=2.0, roughness=0.2, seed=3):
     return out
 
 
+def loop_noise(seconds, colour, seed, shape=lambda t: 1.0):
+    """Noise that fades in and out over its own ends, so a loop of it has no click."""
+    rng = random.Random(seed)
+    out, last = [], 0.0
+    n = int(seconds * RATE)
+    edge = int(0.02 * RATE)
+    for i in range(n):
+        last = colour * last + (1 - colour) * rng.uniform(-1, 1)
+        fade = min(1.0, i / edge, (n - 1 - i) / edge) * 0.5 + 0.5
+        out.append(last * 3 * shape(i / RATE) * fade)
+    return out
+
+
+def squeal(seconds=1.0, freq=820):
+    """A tyre's squeal: a whole number of wobbles of a bright tone, over a rough hiss."""
+    wobble = round(6 * seconds) / seconds
+    out, phase = [], 0.0
+    hiss = loop_noise(seconds, 0.2, seed=21)
+    for i in frames(seconds):
+        t = i / RATE
+        phase += 2 * math.pi * freq * (1 + 0.04 * math.sin(2 * math.pi * wobble * t)) / RATE
+        out.append(0.5 * math.sin(phase) + 0.2 * math.sin(2 * phase) + 0.12 * hiss[i])
+    return out
+
+
+def race_sounds():
+    write("race/skid.wav", squeal())
+    write("race/wind.wav", loop_noise(2.0, 0.97, seed=23, shape=lambda t: 0.8 + 0.2 * math.sin(math.pi * t)))
+    write("race/nos_loop.wav", mix((loop_noise(1.5, 0.6, seed=25), 0), (engine_layer(54, 1.5, 0.1, seed=26), 0)))
+    write("race/blow_off.wav", noise(0.6, 0.35, seed=27, shape=lambda t: math.exp(-6 * t)))
+    write("race/pickup_blue.wav", mix((sweep(500, 1600, 0.35, 0.4), 0), (tone(note(84), 0.25, 10), 0.25)))
+    write("race/pickup_gold.wav", sequence([(0, note(76)), (1, note(83)), (2, note(88))], 0.09, 0.6, 8.0))
+    write("race/crash.wav", mix((sweep(110, 35, 0.3, 0.9), 0), (noise(0.5, 0.5, seed=29, shape=lambda t: math.exp(-9 * t)), 0)))
+    write("race/countdown.wav", tone(660, 0.3, 6, (1.0, 0.2)))
+    write("race/countdown_go.wav", tone(1320, 0.7, 3, (1.0, 0.3, 0.1)))
+    write("race/elimination.wav", mix((tone(740, 0.3, 3, (1, 0.5, 0.3)), 0), (tone(555, 0.3, 3, (1, 0.5, 0.3)), 0.3),
+                                      (tone(740, 0.3, 3, (1, 0.5, 0.3)), 0.6)))
+    write("race/lap.wav", mix((tone(note(79), 0.5, 6), 0), (tone(note(86), 0.4, 6), 0.1)))
+    write("race/position.wav", sweep(600, 1200, 0.25, 0.5))
+    write("race/music.wav", music(13.7, 140, RACE_CHORDS))
+    write("race/pause_music.wav", music(12.0, 80, MENU_CHORDS, kick=False))
+
+
 def main():
     write("menu/tap.wav", tone(1300, 0.08, 40))
     write("menu/click.wav", tone(900, 0.06, 50))
@@ -150,6 +196,7 @@ def main():
     write("car/engine_mid.wav", engine_layer(76, roughness=0.25, seed=4))
     write("car/engine_high.wav", engine_layer(150, roughness=0.15, seed=5))
     write("car/engine_start.wav", mix((sweep(30, 70, 0.9, 0.5), 0), (engine_layer(60, 0.6), 0.7)))
+    race_sounds()
 
 
 if __name__ == "__main__":

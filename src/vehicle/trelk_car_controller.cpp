@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
+#include "vehicle/car_sounds.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
@@ -110,6 +111,7 @@ void Trelk_CarControllerV3::load() {
     allContactParticles = &scene().createObject("All Contact Particles", &transform());
     reversingSound_ = makeSoundSource("Reversing AudioSource", settings_->reversingClip, true);
     gearShiftingSound = makeSoundSource("Gear Shifting AudioSource", "", false);
+    if (!gameObject().getComponent<CarSounds>()) gameObject().addComponent<CarSounds>();
 }
 
 // A source below "All Audio Sources". The race routes the car's sources into its mixer's

@@ -44,6 +44,10 @@ void Trelk_Settings::fields(platform::FieldVisitor& v) {
     v.field("turboClip", turboClip);
     v.field("blowoutClip", blowoutClip);
     v.field("exhaustFlameClips", exhaustFlameClips);
+    v.field("engineClipOn", engineClipOn);
+    v.field("engineClipOff", engineClipOff);
+    v.field("engineClipIdle", engineClipIdle);
+    v.field("skidClip", skidClip);
 }
 
 Trelk_Settings Trelk_Settings::fromJson(const nlohmann::json& data, const std::string& source) {

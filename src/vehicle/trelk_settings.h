@@ -35,6 +35,11 @@ public:
     std::string turboClip;
     std::vector<std::string> blowoutClip;
     std::vector<std::string> exhaustFlameClips;
+    // The race cars' engine layers (on throttle, off throttle, idle) and tyre skid loop.
+    std::string engineClipOn;
+    std::string engineClipOff;
+    std::string engineClipIdle;
+    std::string skidClip;
 
     void fields(platform::FieldVisitor& v);
 

@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "vehicle/trelk_settings.h"
 
 namespace vehicle {
 
@@ -32,6 +33,7 @@ void Trelk_WheelCollider::load() {
     skidSound = &holder.addComponent<platform::audio::AudioSource>();
     skidSound->setLoop(true);
     skidSound->setVolume(0.0f);
+    if (const auto& clip = Trelk_Settings::Instance(engine()).skidClip; !clip.empty()) skidSound->setClip(clip);
 }
 
 void Trelk_WheelCollider::setWheelCollider(platform::WheelColliderComponent* wheel) {
@@ -84,6 +86,9 @@ void Trelk_WheelCollider::lateUpdate() {
         platform::WheelContact hit;
         const float slide = getGroundHit(hit) ? std::abs(hit.forwardSlip) + std::abs(hit.sidewaysSlip) : 0.0f;
         skidSound->setVolume(std::clamp(slide - 0.25f, 0.0f, 1.0f));
+        // The loop runs only while the tyre slides.
+        if (skidSound->volume() > 0 && !skidSound->isPlaying()) skidSound->play();
+        else if (skidSound->volume() == 0 && skidSound->isPlaying()) skidSound->stop();
     }
     if (!wheelModel) return;
     platform::Vec3 position;

@@ -2,6 +2,7 @@
 
 #include "vehicle/ai_car_controller.h"
 #include "vehicle/ai_route.h"
+#include "vehicle/car_sounds.h"
 #include "vehicle/test_driving/scripted_driver.h"
 #include "vehicle/test_driving/test_track.h"
 #include "vehicle/trelk_camera.h"
@@ -16,6 +17,7 @@ void registerVehicleTypes(platform::ComponentTypes& types) {
     types.add<Trelk_CarControllerV3>("Trelk_CarControllerV3")
         .op("KillOrStartEngine", &Trelk_CarControllerV3::KillOrStartEngine)
         .op("ChangingGear", &Trelk_CarControllerV3::ChangingGear);
+    types.add<CarSounds>("CarSounds");
     types.add<Trelk_WheelCollider>("Trelk_WheelCollider");
     types.add<Trelk_Exhaust>("Trelk_Exhaust");
     types.add<Trelk_CameraConfig>("Trelk_CameraConfig");
