@@ -1,0 +1,195 @@
+// The race's sound, heard through the headless output: which clip plays at which moment,
+// and what the mixer lets through on the tap screen and while paused.
+#include <functional>
+
+#include "car/custom_inputs.h"
+#include "car/nos_handler.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_output.h"
+#include "platform/physics_scene/physics_events.h"
+#include "race/race_dashboard.h"
+#include "race_game.h"
+#include "vehicle/car_sounds.h"
+#include "vehicle/trelk_car_controller.h"
+
+namespace {
+
+using namespace race_test;
+using platform::audio::Voice;
+using vehicle::CarSounds;
+
+class RaceSound : public RaceTest {
+protected:
+    platform::audio::AudioSystem& audio() { return engine().service<platform::audio::AudioSystem>(); }
+    platform::audio::NullAudioOutput& output() {
+        return dynamic_cast<platform::audio::NullAudioOutput&>(audio().output());
+    }
+    // The voice of `clip` in the last frame, if one was audible (gain above 0).
+    const Voice* heard(const std::string& clip) {
+        const auto* wanted = audio().clip(clip);
+        for (auto& v : output().lastVoices())
+            if (v.clip == wanted && v.gain > 0) return &v;
+        return nullptr;
+    }
+    // Runs frame by frame for up to `seconds` of game time until `clip` is heard.
+    bool heardWithin(const std::string& clip, double seconds) {
+        const double end = engine().time().time + seconds;
+        while (engine().time().time < end) {
+            game->frames(1);
+            if (heard(clip)) return true;
+        }
+        return false;
+    }
+    CarSounds& sounds() { return *player().getComponent<CarSounds>(); }
+    vehicle::Trelk_CarControllerV3& controller() { return *player().getComponent<vehicle::Trelk_CarControllerV3>(); }
+};
+
+// Each race moment against its clip; a test of the clip data and of the code that plays i
+TEST_F(RaceSound, EachMomentPlaysItsClip) {
+    struct Case {
+        const char* moment;
+        std::function<void()> act;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {"a lap", [this] { driveLap(); }, "Audio\\Race Car\\Lap"},
+        {"a better position", [] { Gamemanager::_carDashBoard->playPlayerPositionAnimation(1); },
+         "Audio\\Race Car\\Position"},
+        {"a blue cylinder",
+         [this] { player().getComponent<car::NosHandler>()->playBlueNoSSound(game->scene().createObject("Blue")); },
+         "Audio\\Race Car\\Blue NOS Pickup"},
+        {"a gold cylinder",
+         [this] { player().getComponent<car::NosHandler>()->playGoldNoSSound(game->scene().createObject("Gold")); },
+         "Audio\\Race Car\\Gold NOS Pickup"},
+        {"a wall hit at speed",
+         [this] {
+             platform::ContactEvent hit;
+             hit.began = true;
+             hit.normal = platform::Vec3(-1, 0, 0);
+             hit.impulse = controller().rigid->mass * 8.0f;  // 8 m/s lost in one step
+             sounds().onContactStay(hit);
+         },
+         "Audio\\Race Car\\Crash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        openLevel(kClassicTwo);
+        startRace();
+        game->frames(1);
+        ASSERT_FALSE(heard(c.clip)) << "not before";
+        c.act();
+        game->frames(1);
+        const Voice* v = heard(c.clip);
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(v->loop) << "a moment's clip plays once";
+    }
+}
+
+// Only a fresh, hard contact against something upright is a hit.
+TEST_F(RaceSound, AHitNeedsAHardNewContactOffTheGround) {
+    struct Case {
+        const char* contact;
+        bool began;
+        platform::Vec3 normal;
+        float speedLost;  // m/s
+        bool hit;
+    };
+    const Case cases[] = {
+        {"hard into a wall", true, {0, 0, 1}, 6.0f, true},
+        {"just over the threshold", true, {0.7f, 0.0f, 0.7f}, CarSounds::kHitSpeedChange * 1.1f, true},
+        {"a brush", true, {0, 0, 1}, CarSounds::kHitSpeedChange * 0.5f, false},
+        {"scraping along (not new)", false, {0, 0, 1}, 6.0f, false},
+        {"landing on the road", true, {0, 1, 0}, 6.0f, false},
+    };
+    openLevel(kTimeAttack);
+    startRace();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contact);
+        game->advance(1.0);  // the last crash has ended
+        ASSERT_FALSE(heard("Audio\\Race Car\\Crash"));
+        platform::ContactEvent e;
+        e.began = c.began;
+        e.normal = c.normal;
+        e.impulse = controller().rigid->mass * c.speedLost;
+        sounds().onContactStay(e);
+        game->frames(1);
+        EXPECT_EQ(heard("Audio\\Race Car\\Crash") != nullptr, c.hit);
+    }
+}
+
+TEST_F(RaceSound, NosLoopsWhileBoostingAndBlowsOffWhenItStops) {
+    openLevel(kTimeAttack);
+    startRace();
+    auto& nos = *player().getComponent<car::NosHandler>();
+    nos.playGoldNoSSound(game->scene().createObject("Gold"));  // something to boost with
+    ASSERT_FALSE(heard("Audio\\Race Car\\NOS Loop"));
+    player().getComponent<car::CustomInputs>()->NoSUsed();
+    ASSERT_TRUE(heardWithin("Audio\\Race Car\\NOS Loop", 0.5));
+    EXPECT_TRUE(heard("Audio\\Race Car\\NOS Loop")->loop);
+    EXPECT_FALSE(heard("Audio\\Race Car\\Blow Off")) << "no blow-off while boosting";
+    // The boost runs until the bottle is down to its last few units.
+    ASSERT_TRUE(heardWithin("Audio\\Race Car\\Blow Off", 60));
+    EXPECT_FALSE(heard("Audio\\Race Car\\NOS Loop"));
+}
+
+TEST_F(RaceSound, TheIntroCountsDownAndTheEliminationWarns) {
+    openLevel(kElimination);
+    manager().tapStartCanvas();
+    EXPECT_TRUE(heardWithin("Audio\\Race\\Countdown", 5)) << "the first count at 3.2 s";
+    EXPECT_TRUE(heardWithin("Audio\\Race\\Countdown Go", 15)) << "the go at 17 s";
+    EXPECT_TRUE(heardWithin("Audio\\Race\\Elimination", 35)) << "the first warning 30 s into the race";
+}
+
+// The tap screen is silent: no music and no cars, whatever is playing underneath.
+TEST_F(RaceSound, TheTapScreenIsSilentAndPauseMutesOnlyTheCars) {
+    openLevel(kClassicTwo);
+    engine().setPresenting(true);  // the engines run their layers as in a window
+    game->advance(1);
+    ASSERT_FALSE(output().lastVoices().empty()) << "the engines are running";
+    for (auto& v : output().lastVoices()) EXPECT_EQ(v.gain, 0.0f) << "a voice is heard on the tap screen";
+
+    startRace();
+    game->advance(1);
+    ASSERT_TRUE(heard("Audio\\Race\\Gameplay Music"));
+    ASSERT_TRUE(heard("TrelkAssets\\Sounds\\Engine Idle")) << "the engines are heard in the race";
+
+    manager().OnPause();
+    game->frames(2);
+    EXPECT_TRUE(heard("Audio\\Race\\Pause Music"));
+    for (auto* s : player().getComponentsInChildren<platform::audio::AudioSource>(true))
+        EXPECT_EQ(s->gain(), 0.0f) << s->name() << " is heard while paused";
+
+    manager().OnResume();
+    game->frames(2);
+    EXPECT_TRUE(heard("TrelkAssets\\Sounds\\Engine Idle")) << "heard again";
+    EXPECT_TRUE(heard("Audio\\Race\\Gameplay Music"));
+}
+
+// The engine's layers: idle at rest, the on-throttle layer at full revs with the pitch up.
+TEST(CarSoundMix, TheLayersFollowTheEngine) {
+    struct Case {
+        float rpm, throttle;
+        float pitch, on, off, idle;
+    };
+    const Case cases[] = {
+        {0, 0, 0.75f, 0, 0, 1},
+        {3500, 0, 1.25f, 0, 1, 0},
+        {7000, 1, 1.75f, 1, 0, 0},
+        {1750, 0.5f, 1.0f, 0.5f, 0, 0.5f},
+        {9000, 1.5f, 1.75f, 1, 0, 0},  // past the limit and a throttle above 1 stay in range
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rpm << " rpm, throttle " << c.throttle);
+        const auto m = CarSounds::engineMix(c.rpm, 7000, c.throttle);
+        EXPECT_NEAR(m.pitch, c.pitch, 1e-4);
+        EXPECT_NEAR(m.on, c.on, 1e-4);
+        EXPECT_NEAR(m.off, c.off, 1e-4);
+        EXPECT_NEAR(m.idle, c.idle, 1e-4);
+    }
+    EXPECT_EQ(CarSounds::windVolume(40), 0.0f);
+    EXPECT_NEAR(CarSounds::windVolume(140), 0.5f, 1e-4);
+    EXPECT_EQ(CarSounds::windVolume(-300), 1.0f) << "reversing fast is windy too";
+}
+
+}  // namespace
