@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "app/display_settings.h"
+
 #include "car/car_types.h"
 #include "platform/log.h"
 #include "platform/navigation/navigation_service.h"
@@ -28,6 +30,9 @@ void registerGameTypes(platform::ComponentTypes& types) {
     damage::registerDamageTypes(types);
     menu::registerMenuTypes(types);
     race::registerRaceTypes(types);
+    types.add<DisplaySettings>("DisplaySettings")
+        .op("OnCameraShakeToggleChanged", &DisplaySettings::OnCameraShakeToggleChanged)
+        .op("OnFullscreenToggleChanged", &DisplaySettings::OnFullscreenToggleChanged);
     // The race's repair dialog offers the rewarded video of the menu's advert manager.
     GameplayDemageHandler::showRewardedVideo = [](platform::Engine& engine, int gold, int diamonds) {
         if (auto* ads = AdsManager::Instance(engine)) ads->ShowRewardedVideo(gold, diamonds);

@@ -56,10 +56,11 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
             window->setFullscreen(on);
             platform::DisplayOptions::setFullscreen(engine.prefs(), on);
         }
-        // The settings panels change the resolution scale in the store; it is looked at twice a second.
+        // The settings panels change the display choices in the store; they are looked at twice a second.
         if (engine.time().realtimeSinceStartup - optionsReadAt > 0.5) {
             optionsReadAt = engine.time().realtimeSinceStartup;
             world.setResolutionScale(platform::DisplayOptions::resolutionScale(engine.prefs()));
+            window->setFullscreen(platform::DisplayOptions::fullscreen(engine.prefs()));
         }
         auto size = window->size();
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
