@@ -15,6 +15,7 @@
 #include "platform/transform.h"
 #include "track/race_track.h"
 #include "vehicle/ai_route.h"
+#include "vehicle/track_layers.h"
 
 namespace track {
 
@@ -95,12 +96,15 @@ void addNavigationSurface(RaceTrack& t, GameObject& go, bool walkable) {
 void TrackObjects::surfaces(RaceTrack& t) {
     const TrackData& d = t.data();
     const TrackSurfaces& s = t.surfaces();
+    // The ground goes on its own layer before its colliders are made (they take the layer then).
     auto& road = group(t, "Road", "Road");
+    road.setLayer(vehicle::kTrackGroundLayer);
     addCollider(road, s.road, d.grip);
     addModel(road, s.road, d.roadColor, "Surface/Asphalt");
     addNavigationSurface(t, road, true);
     t.road_ = &road;
     auto& verge = group(t, "Verge", "Road");
+    verge.setLayer(vehicle::kTrackGroundLayer);
     addCollider(verge, s.verge, d.vergeGrip);
     addModel(verge, s.verge, d.vergeColor, "Surface/Gravel");
     addNavigationSurface(t, verge, true);
@@ -110,6 +114,7 @@ void TrackObjects::surfaces(RaceTrack& t) {
     addModel(borders, s.walls, d.wallColor, "Surface/Concrete");
     addNavigationSurface(t, borders, false);
     auto& terrain = group(t, "Terrain", "Ground");
+    terrain.setLayer(vehicle::kTrackGroundLayer);
     addCollider(terrain, s.terrain, 0.6f);
     addModel(terrain, s.terrain, d.terrainColor, "Surface/Grass");
     addModel(group(t, "Kerbs Red"), s.kerbsRed, {0.8f, 0.1f, 0.1f, 1});

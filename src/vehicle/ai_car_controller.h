@@ -13,6 +13,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/math.h"
+#include "vehicle/track_layers.h"
 
 namespace platform {
 class NavMeshAgent;
@@ -32,7 +33,7 @@ public:
     platform::Rigidbody* rigid = nullptr;
     Trelk_AIWaypointsContainer* waypointsContainer = nullptr;
     int currentWaypoint = 0;
-    uint32_t obstacleLayers = 0xffffffffu;
+    uint32_t obstacleLayers = kObstacleLayers;  // walls and cars, not the ground
     int wideRayLength = 20;
     int tightRayLength = 20;
     int sideRayLength = 3;

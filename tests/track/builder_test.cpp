@@ -12,6 +12,7 @@
 #include "track/track_data.h"
 #include "track_fixture.h"
 #include "vehicle/ai_route.h"
+#include "vehicle/track_layers.h"
 
 namespace {
 
@@ -162,6 +163,29 @@ TEST_F(Builder, TheRoadIsOneSurfaceUnderTheWholeLineWithoutSteps) {
     // Closed: the last cross-section is the first, so the lap has no seam.
     const auto& road = built.track->surfaces().road;
     EXPECT_LT(glm::length(road.positions[road.positions.size() - 2] - road.positions[0]), 1e-3f);
+}
+
+// The computer drivers' obstacle rays leave the ground out: looking down on the track they meet
+// nothing; looking across it they meet the wall. Every other ray still meets the road.
+TEST_F(Builder, TheGroundIsOnItsOwnLayerSoObstacleRaysSeeOnlyTheWalls) {
+    auto built = buildLevel("Test Levels\\Small", assets.path());
+    ASSERT_NE(built.track, nullptr);
+    auto& physics = built.game->engine().service<platform::PhysicsService>();
+    built.game->frames(2);
+    const auto& line = built.track->line();
+    for (size_t i = 0; i < line.samples.size(); i += 25) {
+        const auto& s = line.samples[i];
+        const platform::Vec3 above = s.position + platform::Vec3(0, 3, 0);
+        EXPECT_FALSE(physics.raycast(above, platform::Vec3(0, -1, 0), 200.0f, vehicle::kObstacleLayers))
+            << "at " << s.distance << " m the rays see through road, verge and terrain";
+        auto ground = physics.raycast(above, platform::Vec3(0, -1, 0), 10.0f);
+        ASSERT_TRUE(ground) << "at " << s.distance << " m";
+        EXPECT_EQ(ground->object->name(), "Road");
+        const platform::Vec3 carHeight = s.position + s.up * 0.5f;
+        auto wall = physics.raycast(carHeight, s.right, 100.0f, vehicle::kObstacleLayers);
+        ASSERT_TRUE(wall) << "at " << s.distance << " m the wall is seen";
+        EXPECT_EQ(wall->object->name(), "Borders");
+    }
 }
 
 // The radius of the circle through three points of the line, in the ground plane.
