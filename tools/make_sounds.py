@@ -173,7 +173,7 @@ def race_sounds():
                                       (tone(740, 0.3, 3, (1, 0.5, 0.3)), 0.6)))
     write("race/lap.wav", mix((tone(note(79), 0.5, 6), 0), (tone(note(86), 0.4, 6), 0.1)))
     write("race/position.wav", sweep(600, 1200, 0.25, 0.5))
-    write("race/music.wav", music(13.7, 140, RACE_CHORDS))
+    write("race/music.wav", music(13.72, 140, RACE_CHORDS))  # eight whole bars: the loop has no gap
     write("race/pause_music.wav", music(12.0, 80, MENU_CHORDS, kick=False))
 
 
