@@ -71,7 +71,7 @@ void GroundIndex::rebuild(const World::Impl& world) {
             const float area = glm::length(normal);
             if (area <= 0.0f) continue;  // a degenerate triangle is never hit
             const glm::vec3 lo = glm::min(a, glm::min(b, d)), hi = glm::max(a, glm::max(b, d));
-            triangles_.push_back({lo, hi, a, b - a, d - a, normal / area, owned.get()});
+            triangles_.push_back({a, b - a, d - a, normal / area, owned.get()});
             bounds.emplace_back(lo, hi);
         }
     }
@@ -106,7 +106,9 @@ void GroundIndex::rebuild(const World::Impl& world) {
     for (std::uint32_t item = 0; item < bounds.size(); ++item)
         if (auto r = cellsOf(bounds[item].first, bounds[item].second))
             for (int j = r->z0; j <= r->z1; ++j)
-                for (int i = r->x0; i <= r->x1; ++i) cellItems_[count[std::size_t(j) * std::size_t(nx_) + std::size_t(i)]++] = item;
+                for (int i = r->x0; i <= r->x1; ++i)
+                    cellItems_[count[std::size_t(j) * std::size_t(nx_) + std::size_t(i)]++] = {bounds[item].first,
+                                                                                             bounds[item].second, item};
 }
 
 void GroundIndex::beginStep(const World::Impl& world) {
@@ -144,7 +146,9 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
     candidates.clear();
 
     if (auto r = cellsOf(lo, hi)) {
-        if (++rayCount_ == 0) {  // the visit marks wrapped around: start them afresh
+        // A ray within one cell (nearly every wheel's) meets each item once without marks.
+        const bool oneCell = r->x0 == r->x1 && r->z0 == r->z1;
+        if (!oneCell && ++rayCount_ == 0) {  // the visit marks wrapped around: start them afresh
             std::fill(visitedAt_.begin(), visitedAt_.end(), 0);
             rayCount_ = 1;
         }
@@ -152,15 +156,18 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
             for (int i = r->x0; i <= r->x1; ++i) {
                 const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
                 for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                    const std::uint32_t item = cellItems_[k];
-                    if (visitedAt_[item] == rayCount_) continue;
-                    visitedAt_[item] = rayCount_;
+                    const CellItem& entry = cellItems_[k];
+                    const std::uint32_t item = entry.item;
+                    if (!overlaps(lo, hi, entry.lo, entry.hi)) continue;
+                    if (!oneCell) {
+                        if (visitedAt_[item] == rayCount_) continue;
+                        visitedAt_[item] = rayCount_;
+                    }
                     if (item >= triangles_.size()) {
                         candidates.push_back(shapes_[item - triangles_.size()].object);
                         continue;
                     }
                     const Triangle& t = triangles_[item];
-                    if (!overlaps(lo, hi, t.lo, t.hi)) continue;
                     if ((layerBit(t.collider->layer()) & filter.mask) == 0) continue;
                     const auto at = rayTriangle(from, ray, t.a, t.edge1, t.edge2);
                     if (!at || *at >= best) continue;
@@ -172,7 +179,7 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
             }
     }
     for (const BodyBounds& body : bodies_)
-        if (overlaps(lo, hi, body.lo, body.hi)) candidates.push_back(body.object);
+        if (body.object != filter.ignore && overlaps(lo, hi, body.lo, body.hi)) candidates.push_back(body.object);
 
     glm::vec3 point = from + ray * best;
     if (!candidates.empty()) {

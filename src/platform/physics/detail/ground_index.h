@@ -28,9 +28,14 @@ public:
 
 private:
     struct Triangle {
-        glm::vec3 lo, hi;  // bounds, to pass over the cell's other triangles cheaply
         glm::vec3 a, edge1, edge2, normal;
         Collider* collider;
+    };
+    // A cell's entry carries its item's bounds, so a ray passes over the cell's other
+    // triangles reading one array in order.
+    struct CellItem {
+        glm::vec3 lo, hi;
+        std::uint32_t item;
     };
     struct StaticShape {
         const btCollisionObject* object;
@@ -55,7 +60,7 @@ private:
     float cellSize_ = 1.0f;
     int nx_ = 0, nz_ = 0;
     std::vector<std::uint32_t> cellStart_;
-    std::vector<std::uint32_t> cellItems_;
+    std::vector<CellItem> cellItems_;
     // Each item is tested once per ray even when the ray's bounds span several cells.
     std::vector<std::uint32_t> visitedAt_;
     std::uint32_t rayCount_ = 0;
