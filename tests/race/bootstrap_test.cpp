@@ -89,6 +89,7 @@ TEST_F(RaceTest, TheModeDecidesWhatTheHudShows) {
     openLevel(kTimeAttack);
     EXPECT_TRUE(object("Medal Panel").activeSelf());
     EXPECT_FALSE(object("Position Text").activeSelf());
+    EXPECT_FALSE(object("Position Caption").activeInHierarchy()) << "no \"POS\" caption left without its value";
     EXPECT_FALSE(object("Distance Sign Canvas").getComponent<platform::ui::Canvas>()->enabled()) << "off until the start";
     EXPECT_EQ(game->text("Gold Medal Text"), GPF::getTimeRepresentationClassic(manager().handle().GoldTime));
     startRace();
@@ -104,6 +105,8 @@ TEST_F(RaceTest, TheModeDecidesWhatTheHudShows) {
 
     openLevel(kElimination);
     EXPECT_FALSE(object("Lap Count Text").activeSelf());
+    EXPECT_FALSE(object("Lap Caption").activeInHierarchy()) << "no \"LAP\" caption left without its count";
+    EXPECT_TRUE(object("Position Caption").activeInHierarchy());
     EXPECT_FALSE(object("Medal Panel").activeSelf());
 }
 
