@@ -7,6 +7,7 @@
 
 #include "platform/component.h"
 #include "race/game_modes_handler.h"
+#include "race/race_dashboard.h"
 
 namespace platform::ui {
 class Text;
@@ -14,7 +15,6 @@ class Text;
 
 class Gamemanager;
 class TrackPoints;
-class RaceDashboard;
 
 class GameModeManger : public platform::Component {
 public:

@@ -17,7 +17,6 @@
 #include "car/custom_inputs.h"
 #include "car/nospickups.h"
 #include "damage/gameplay_demage_handler.h"
-#include "race/car_dash_board_link.h"
 #include "race/computer_driver.h"
 #include "race/game_mode_manger.h"
 #include "race/intro_camera_animation.h"
@@ -127,7 +126,7 @@ void Gamemanager::onDestroy() {
 // Also when the engine goes without unloading its scene (the end of a test).
 Gamemanager::~Gamemanager() { onDestroy(); }
 
-car::CarDashBoard* Gamemanager::carDashBoard() const { return _dashBoardLink ? &_dashBoardLink->board() : nullptr; }
+car::CarDashBoard* Gamemanager::carDashBoard() const { return _localCarDashBoard; }
 
 void Gamemanager::readLevelRecords() {
     if (_levelRecords.empty()) return;
@@ -232,11 +231,8 @@ void Gamemanager::publicationStep() {
     _distanceCanvasObject = _distanceCanvas;
     if (auto* text = s.findWithTag("Distance Text")) _distanceCanvasText = text->getComponent<platform::ui::Text>();
     if (auto* nos = s.findWithTag("Nos Manager")) _nosManager = nos->getComponent<car::Nospickups>();
-    _dashBoardLink.reset();
-    if (auto* board = componentOnTagged<car::CarDashBoard>(s, "Dash Board")) {
-        _dashBoardLink = std::make_unique<CarDashBoardLink>(*board);
-        _carDashBoard = _dashBoardLink.get();
-    }
+    _localCarDashBoard = componentOnTagged<car::CarDashBoard>(s, "Dash Board");
+    if (_localCarDashBoard) _carDashBoard = _localCarDashBoard;
     _trackManager = componentOnTagged<TrackPoints>(s, "Track Manager");
     if (_trackManager) _trackManager->_totalLaps = _handle._totalLaps;
     _player = s.findWithTag("Player");

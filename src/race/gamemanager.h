@@ -12,8 +12,8 @@
 #include "car/race_links.h"
 #include "platform/component.h"
 #include "platform/event.h"
-#include "race/car_dash_board_link.h"
 #include "race/game_modes_handler.h"
+#include "race/race_dashboard.h"
 
 namespace platform {
 class Camera;
@@ -37,8 +37,6 @@ class Trelk_Camera;
 class GameModeManger;
 class TrackPoints;
 class LocalWayPointManager;
-class RaceDashboard;
-class CarDashBoardLink;
 class GameplayDemageHandler;
 namespace car {
 class CustomInputs;
@@ -216,5 +214,5 @@ private:
     int _decidedPosition = 0;
     int _skyIndex = 5;
     std::string _levelTemplate;
-    std::unique_ptr<CarDashBoardLink> _dashBoardLink;  // the HUD as the race sees it
+    car::CarDashBoard* _localCarDashBoard = nullptr;  // the HUD of the player's car
 };

@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "vehicle/car_hooks.h"
+#include "race/race_dashboard.h"
 
 namespace platform {
 class Rigidbody;
@@ -15,7 +16,6 @@ class Trelk_CarControllerV3;
 }
 
 class TrackPoints;
-class RaceDashboard;
 
 class LocalWayPointManager : public platform::Component, public vehicle::CarTrackHooks {
 public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "race/race_dashboard.h"
 
 namespace platform::ui {
 class Text;
@@ -15,7 +16,6 @@ class Text;
 class Gamemanager;
 class GameModeManger;
 class LocalWayPointManager;
-class RaceDashboard;
 
 class TrackPoints : public platform::Component {
 public:
