@@ -1,7 +1,5 @@
 #include "app/race_script_commands.h"
 
-#include <cmath>
-
 #include "app/autoplay.h"
 #include "app/script_runner.h"
 #include "race/gamemanager.h"
@@ -12,16 +10,7 @@ namespace app {
 namespace {
 
 using Result = std::optional<std::string>;
-
-std::optional<double> number(const std::string& text) {
-    try {
-        size_t used = 0;
-        double v = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(v)) return v;
-    } catch (...) {
-    }
-    return std::nullopt;
-}
+constexpr auto number = scriptNumber;
 
 // The race of the running scene; nothing outside the race scene.
 Gamemanager* race(platform::Engine& engine) {

@@ -14,11 +14,8 @@
 #include "platform/ui/ui_system.h"
 
 namespace app {
-namespace {
 
-using Result = std::optional<std::string>;
-
-std::optional<double> number(const std::string& text) {
+std::optional<double> scriptNumber(const std::string& text) {
     try {
         size_t used = 0;
         double v = std::stod(text, &used);
@@ -27,6 +24,11 @@ std::optional<double> number(const std::string& text) {
     }
     return std::nullopt;
 }
+
+namespace {
+
+using Result = std::optional<std::string>;
+constexpr auto number = scriptNumber;
 
 std::string formatBound(double v) {
     std::ostringstream out;

@@ -39,6 +39,9 @@
 
 namespace app {
 
+// A script argument as a finite number; nothing when it is not one, whole.
+std::optional<double> scriptNumber(const std::string& text);
+
 struct ScriptFailure {
     int line;
     std::string message;
