@@ -115,11 +115,7 @@ void GameplayDemageHandler::OnRepair() {
 }
 
 void GameplayDemageHandler::startRepairing() {
-    auto& prefs = engine().prefs();
-    prefs.setInt(damage::repairingKey(REAL_INDEX), 1);
-    // An existing stamp stays: restarting the step never moves the repair's start.
-    if (!prefs.hasKey(damage::repairStartKey(REAL_INDEX)))
-        DateHandler::setTimeBasedEvents(prefs, engine().clock().nowLocalSeconds(), damage::repairStartKey(REAL_INDEX));
+    damage::beginRepair(engine().prefs(), engine().clock(), REAL_INDEX);
     invokeRepeating(REPAIR_STEP, 0, REPAIR_STEP_SECONDS);
 }
 
@@ -129,19 +125,7 @@ void GameplayDemageHandler::finishRepair() {
 }
 
 void GameplayDemageHandler::repairing() {
-    auto& prefs = engine().prefs();
-    const std::string startKey = damage::repairStartKey(REAL_INDEX);
-    bool due = false;
-    try {
-        due = DateHandler::checkTimeBasedEventStatus(prefs, engine().clock(), startKey, REPAIR_TIME, TIME_LEFT_TILL_REPAIR);
-    } catch (const record::StampDecodeError& e) {
-        // A damaged stamp would keep the car in the workshop for ever: the repair starts again now.
-        platform::log::error("repair of car " + std::to_string(REAL_INDEX) + ": the start stamp \"" +
-                             prefs.getString(startKey, "") + "\" is damaged (" + e.what() + "); the repair starts again now");
-        DateHandler::setTimeBasedEvents(prefs, engine().clock().nowLocalSeconds(), startKey);
-        due = DateHandler::checkTimeBasedEventStatus(prefs, engine().clock(), startKey, REPAIR_TIME, TIME_LEFT_TILL_REPAIR);
-    }
-    if (due) {
+    if (damage::repairDue(engine().prefs(), engine().clock(), REAL_INDEX, REPAIR_TIME, TIME_LEFT_TILL_REPAIR)) {
         finishRepair();
         playClip(car::UIClips::InstantRepair);
     } else {

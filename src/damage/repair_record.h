@@ -5,6 +5,7 @@
 #include <string>
 
 namespace platform {
+class Clock;
 class Prefs;
 }
 
@@ -24,6 +25,12 @@ int repairCost(int demage);
 int garageRepairMinutes(int demage);
 int raceRepairMinutes(int demage);
 
+// Starts a car's timed repair. An existing start stamp stays, so starting again never
+// moves the repair's start.
+void beginRepair(platform::Prefs& prefs, const platform::Clock& clock, int car);
+// Whether the car's repair of `minutes` is done, with the minutes:seconds left. A damaged
+// start stamp is logged and the repair starts again now.
+bool repairDue(platform::Prefs& prefs, const platform::Clock& clock, int car, int minutes, std::string& timeLeft);
 // Ends a car's repair: the repair keys go and the damage is 0.
 void completeRepair(platform::Prefs& prefs, int car);
 
