@@ -95,7 +95,7 @@ void GameplayDemageHandler::checkRepairStatus(int _selectedIndex, int _realCarIn
         if (!isInvoking(REPAIR_STEP)) startRepairing();
     } else {
         _repairingStatus = false;
-        garage::setText(_repairTimer, "Condition");
+        garage::setText(_repairTimer, _localDemage <= 0 ? "No damage" : "Condition");
         cancelInvoke(REPAIR_STEP);
     }
     LAST_SELECTED_INDEX = _selectedIndex;
@@ -121,7 +121,7 @@ void GameplayDemageHandler::startRepairing() {
 
 void GameplayDemageHandler::finishRepair() {
     damage::completeRepair(engine().prefs(), REAL_INDEX);
-    garage::setText(_repairTimer, "Condition");
+    garage::setText(_repairTimer, "No damage");
 }
 
 void GameplayDemageHandler::repairing() {

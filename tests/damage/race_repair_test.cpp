@@ -92,7 +92,7 @@ TEST_F(RaceRepair, ATimedRepairTakesDamageOver10MinutesRoundedUpOfTheDeviceClock
     EXPECT_FALSE(prefs().hasKey("Repairing#3"));
     EXPECT_FALSE(prefs().hasKey("Repairing#3R"));
     EXPECT_EQ(prefs().getInt("Car Demage#3", -1), 0);
-    EXPECT_EQ(text("Race Repair Timer"), "Condition");
+    EXPECT_EQ(text("Race Repair Timer"), "No damage");
     EXPECT_EQ(race->clips.back(), UIClips::InstantRepair);
     EXPECT_FALSE(shown("Race Repair Now Button"));
 }
