@@ -82,6 +82,9 @@ void CarDashBoard::load() {
 // first frame instead, so the order of the scene's objects does not matter.
 void CarDashBoard::start() {
     takePlayerReferences();
+    // The lap and position clips are the race's interface sounds: the sound slider scales
+    // them, and they still play once the race is decided (the cars are muted then).
+    if (_gamemanager && _localAudioSource) _localAudioSource->setOutput(_gamemanager->mixerGroup(AudioGroups::Others));
     if (_gamemanager && !startEvent_) {
         startEvent_ = &_gamemanager->startGameEvent();
         startSubscription_ = startEvent_->add([this] { StartGame(); });

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_output.h"
 #include "platform/physics_scene/physics_events.h"
+#include "platform/ui/slider.h"
 #include "race/race_dashboard.h"
 #include "race_game.h"
 #include "vehicle/car_sounds.h"
@@ -84,6 +85,39 @@ TEST_F(RaceSound, EachMomentPlaysItsClip) {
         ASSERT_NE(v, nullptr);
         EXPECT_FALSE(v->loop) << "a moment's clip plays once";
     }
+}
+
+// The lap and position clips are the race's interface sounds: the sound slider scales them
+// (in decibels, -80 is silence) and they are still heard once the race is decided.
+TEST_F(RaceSound, TheSoundSliderScalesTheLapAndPositionClips) {
+    openLevel(kClassicTwo);
+    startRace();
+    auto& slider = *object("Sound Slider").getComponent<platform::ui::Slider>();
+    auto gainAt = [&](float sliderDb, const char* clip, const std::function<void()>& act) {
+        slider.setValue(sliderDb);
+        game->advance(1.0);  // the last clip has ended
+        act();
+        game->frames(1);
+        const Voice* v = heard(clip);
+        return v ? v->gain : 0.0f;
+    };
+    const std::pair<const char*, std::function<void()>> moments[] = {
+        {"Audio\\Race Car\\Lap", [this] { driveLap(); }},
+        {"Audio\\Race Car\\Position", [] { Gamemanager::_carDashBoard->playPlayerPositionAnimation(2); }},
+    };
+    for (const auto& [clip, act] : moments) {
+        SCOPED_TRACE(clip);
+        const float full = gainAt(0, clip, act);
+        ASSERT_GT(full, 0.0f);
+        EXPECT_NEAR(gainAt(-20, clip, act), full * 0.1f, full * 0.01f) << "-20 dB is a tenth";
+        EXPECT_EQ(gainAt(-80, clip, act), 0.0f) << "the slider at the bottom silences it";
+    }
+    slider.setValue(0);
+    manager().OnSoundValueChangedOver();  // the race is decided: the cars go quiet
+    game->frames(1);
+    Gamemanager::_carDashBoard->playPlayerPositionAnimation(1);
+    game->frames(1);
+    EXPECT_TRUE(heard("Audio\\Race Car\\Position")) << "the interface is still heard";
 }
 
 // Only a fresh, hard contact against something upright is a hit.
