@@ -208,7 +208,7 @@ int runGame(const CommandLine& cl) {
         if (hasher) std::printf("%s\n", hasher->summary().c_str());
         return 0;
     }
-    if (auto status = runWindowed(engine, {cl.seconds, cl.screenshot, game.dataDir})) return *status;
+    if (auto status = runWindowed(engine, {cl.seconds, cl.screenshot, game.dataDir, game.dataDir})) return *status;
     std::printf("gridline: no window could be opened; running headless in real time (Ctrl-C to stop)\n");
     // Real time, paced by the wall clock, until the game quits or the time is up.
     auto frame = std::chrono::duration<double>(engine.frameSeconds());

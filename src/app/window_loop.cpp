@@ -18,7 +18,11 @@
 namespace app {
 
 std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& options) {
-    auto window = platform::Window::open("Gridline", 1280, 720);
+    // A controller database in the data directory (the player's) wins over one in the assets.
+    std::vector<std::string> controllerDatabases;
+    if (options.dataDir) controllerDatabases.push_back(*options.dataDir + "/gamecontrollerdb.txt");
+    controllerDatabases.push_back(engine.resources().assetsDir() + "/input/gamecontrollerdb.txt");
+    auto window = platform::Window::open("Gridline", 1280, 720, controllerDatabases);
     if (!window) return std::nullopt;
     engine.setPresenting(true);
     platform::render::SceneRenderer world(engine);

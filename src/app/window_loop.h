@@ -11,6 +11,7 @@ struct WindowOptions {
     std::optional<double> seconds;           // stop after this much game time
     std::optional<std::string> screenshot;   // save the last frame here, then stop
     std::optional<std::string> screenshotDir;  // F12 saves "screenshot-N.png" here
+    std::optional<std::string> dataDir;        // the player's: a gamecontrollerdb.txt there is used
 };
 
 // The exit status; nothing when no window could be opened (the caller runs headless).

@@ -6,7 +6,9 @@
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/input.h"
+#include "platform/input/key_bindings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_actions.h"
@@ -33,6 +35,7 @@ platform::ui::Selectable* usable(platform::GameObject& control) {
 }  // namespace
 
 void DeskDriving::KeyControl::fields(platform::FieldVisitor& v) {
+    v.field("action", action);
     v.field("keys", keys);
     v.ref("control", control);
 }
@@ -42,6 +45,8 @@ void DeskDriving::fields(platform::FieldVisitor& v) {
     v.field("tapKeys", tapKeys);
     v.field("confirmKeys", confirmKeys);
     v.field("pauseKeys", pauseKeys);
+    v.field("pauseAction", pauseAction);
+    v.field("bindings", bindings);
     v.field("previousChoiceKeys", previousChoiceKeys);
     v.field("nextChoiceKeys", nextChoiceKeys);
     v.ref("controlSelectPanel", controlSelectPanel);
@@ -53,6 +58,30 @@ void DeskDriving::load() {
     race_ = findRaceCentral(scene());
     held_.assign(controls.size(), false);
     if (keyHelp) keyHelp->setActive(false);
+    readBindings();
+}
+
+void DeskDriving::readBindings() {
+    if (bindings.empty()) return;
+    const auto keys = platform::KeyBindings::read(engine(), bindings);
+    const auto& prefs = engine().prefs();
+    auto chosen = [&](const std::string& action) {
+        if (!keys.find(action)) platform::log::error("keys: " + bindings + " has no action \"" + action + "\"");
+        return keys.keys(prefs, action);
+    };
+    for (auto& control : controls)
+        if (!control.action.empty()) control.keys = chosen(control.action);
+    if (!pauseAction.empty()) {
+        pauseKeys = chosen(pauseAction);
+        pauseKeys.insert(pauseKeys.begin(), "Escape");  // the back key always pauses
+    }
+    // Tilt mode steers on the axis: with the steering controls' keys.
+    std::vector<std::string> left, right;
+    for (auto& control : controls) {
+        if (control.action == "Steer Left") left = control.keys;
+        if (control.action == "Steer Right") right = control.keys;
+    }
+    if (!left.empty() || !right.empty()) engine().input().setAxisKeys("Horizontal", left, right);
 }
 
 void DeskDriving::update() {

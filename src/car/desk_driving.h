@@ -8,8 +8,12 @@
 //
 // Around the controls: Enter or Space taps the start screen; on the demo race's
 // control-select panel, Left/Right pick and Enter or Space confirms; on an open race dialog,
-// Enter or Space confirms it; Escape or P pauses and resumes. The first race shows a line saying which
-// keys do what ("Key Help Shown" in the preference store remembers that it was).
+// Enter or Space confirms it; Escape or the pause keys pause and resume. The first race shows a line
+// saying which keys do what ("Key Help Shown" in the preference store remembers that it was).
+//
+// The keys of a control that names an `action` are the player's choice for that action
+// (platform/input/key_bindings.h, read from `bindings` at load), and so are the pause keys
+// (action "Pause") and, in tilt mode, the steering keys on the "Horizontal" axis.
 #include <string>
 #include <vector>
 
@@ -28,7 +32,8 @@ class DeskDriving : public platform::Component {
 public:
     // One control and the keys that work it.
     struct KeyControl {
-        std::vector<std::string> keys;
+        std::string action;              // the player's keys for this action, if set
+        std::vector<std::string> keys;   // else these
         platform::GameObject* control = nullptr;
         void fields(platform::FieldVisitor& v);
     };
@@ -39,6 +44,8 @@ public:
     std::vector<std::string> tapKeys{"Return", "Space"};
     std::vector<std::string> confirmKeys{"Return", "Space"};
     std::vector<std::string> pauseKeys{"Escape", "p"};
+    std::string pauseAction;        // with Escape, the player's keys for this action pause
+    std::string bindings;           // the actions' data file (relative to the assets)
     std::vector<std::string> previousChoiceKeys{"Left", "a"};
     std::vector<std::string> nextChoiceKeys{"Right", "d"};
     platform::GameObject* controlSelectPanel = nullptr;     // shown while the mode is chosen
@@ -56,6 +63,7 @@ private:
     void press(platform::GameObject& control);
     void release(platform::GameObject& control);
     void keyHelpStep();
+    void readBindings();
 
     RaceCentral* race_ = nullptr;
     std::vector<bool> held_;     // by control: its key holds it down

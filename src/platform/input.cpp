@@ -6,6 +6,9 @@ void Input::pointer(PointerPhase phase, Vec2 position, int id) { queued_.push_ba
 void Input::keyDown(std::string_view key) { queuedKeys_.emplace_back(std::string(key), true); }
 void Input::keyUp(std::string_view key) { queuedKeys_.emplace_back(std::string(key), false); }
 void Input::setAxis(std::string_view axis, float value) { axes_[std::string(axis)] = value; }
+void Input::setAxisKeys(std::string_view axis, std::vector<std::string> negative, std::vector<std::string> positive) {
+    axisKeys_[std::string(axis)] = {std::move(negative), std::move(positive)};
+}
 void Input::text(std::string_view typed) { queuedText_ += typed; }
 void Input::composition(std::string_view composing) { queuedComposition_ = std::string(composing); }
 
@@ -16,13 +19,15 @@ void Input::consumeKeyDown(std::string_view key) {
 float Input::getAxis(std::string_view axis) const {
     auto it = axes_.find(axis);
     float value = it == axes_.end() ? 0.0f : it->second;
-    if (axis == "Horizontal") {
-        // Arrow keys steer too, for desktop play.
-        if (getKey("Left") || getKey("a")) value -= 1;
-        if (getKey("Right") || getKey("d")) value += 1;
-    } else if (axis == "Vertical") {
-        if (getKey("Down") || getKey("s")) value -= 1;
-        if (getKey("Up") || getKey("w")) value += 1;
+    // Keys steer too, for desktop play.
+    if (auto keys = axisKeys_.find(axis); keys != axisKeys_.end()) {
+        auto anyHeld = [&](const std::vector<std::string>& names) {
+            for (const auto& k : names)
+                if (getKey(k)) return true;
+            return false;
+        };
+        if (anyHeld(keys->second.negative)) value -= 1;
+        if (anyHeld(keys->second.positive)) value += 1;
     }
     return glm::clamp(value, -1.0f, 1.0f);
 }

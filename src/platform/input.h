@@ -38,6 +38,9 @@ public:
     bool getKeyUp(std::string_view key) const { return releasedThisFrame_.find(key) != releasedThisFrame_.end(); }
     bool getKey(std::string_view key) const { return held_.find(key) != held_.end(); }
     float getAxis(std::string_view axis) const;
+    // The keys that push an axis to -1 and +1 on a desk ("Horizontal": Left/a and Right/d
+    // until the player's key choices say otherwise).
+    void setAxisKeys(std::string_view axis, std::vector<std::string> negative, std::vector<std::string> positive);
 
     // Text typed since the last frame, in order; the composition as it stands, if it changed.
     const std::string& typedText() const { return frameText_; }
@@ -64,6 +67,13 @@ private:
     std::set<std::string, std::less<>> held_, pressedThisFrame_, releasedThisFrame_;
     std::vector<std::pair<std::string, bool>> queuedKeys_;
     std::map<std::string, float, std::less<>> axes_;
+    struct AxisKeyPair {
+        std::vector<std::string> negative, positive;
+    };
+    std::map<std::string, AxisKeyPair, std::less<>> axisKeys_{
+        {"Horizontal", {{"Left", "a"}, {"Right", "d"}}},
+        {"Vertical", {{"Down", "s"}, {"Up", "w"}}},
+    };
     std::string queuedText_, frameText_;
     std::optional<std::string> queuedComposition_, frameComposition_;
 };

@@ -4,6 +4,7 @@
 // shows once.
 #include "car/car_dash_board.h"
 #include "platform/input.h"
+#include "platform/input/key_bindings.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 #include "platform/prefs/prefs.h"
@@ -139,6 +140,45 @@ TEST_F(DeskKeys, AControlThatIsHiddenOrLockedIgnoresItsKey) {
     EXPECT_EQ(nos->_nosLevel, 0);
     key("Down", true);
     EXPECT_FLOAT_EQ(inputs->_gasInput, 1);
+}
+
+// The player's own keys (chosen in the settings) drive the car; the old ones do nothing.
+TEST_F(DeskKeys, ThePlayersOwnKeysDriveTheCar) {
+    auto choose = [&](const char* action, const char* key) {
+        platform::KeyBindings::read(engine(), "input/driving_keys.json").bind(game().prefs(), action, key);
+    };
+    choose("Steer Right", "k");
+    choose("Pause", "q");
+    racing();
+    key("Right", true);
+    EXPECT_FLOAT_EQ(inputs->_targetInput, 0) << "the old key no longer steers";
+    key("Right", false);
+    key("k", true);
+    EXPECT_FLOAT_EQ(inputs->_targetInput, 1);
+    frame(60);
+    EXPECT_GT(controller->steerInput, 0.5f) << "the car steers right";
+    key("k", false);
+    tap("p");
+    EXPECT_EQ(race->pauses, 0);
+    tap("q");
+    EXPECT_EQ(race->pauses, 1);
+    tap("Escape");
+    EXPECT_EQ(race->resumes, 1) << "the back key always pauses and resumes";
+
+    // In tilt mode the chosen keys steer through the tilt axis.
+    game_.reset();
+    choose("Steer Left", "Gamepad Stick Up");
+    choose("Steer Left", "j");
+    RaceSetup tilt;
+    tilt.controlMode = 1;
+    racing(tilt);
+    key("j", true);
+    frame();
+    EXPECT_FLOAT_EQ(controller->steerInput, -1);
+    key("j", false);
+    key("Left", true);
+    frame();
+    EXPECT_FLOAT_EQ(controller->steerInput, 0) << "the old key";
 }
 
 TEST_F(DeskKeys, EnterOrSpaceTapsTheStartScreenOnce) {

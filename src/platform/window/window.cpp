@@ -8,7 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/input/axis_keys.h"
 #include "platform/log.h"
+#include "platform/window/game_controllers.h"
 
 namespace platform {
 
@@ -17,6 +19,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool textInput = false;
     std::vector<SDL_GameController*> controllers;
+    AxisKeys axisKeys;
 };
 
 namespace {
@@ -80,7 +83,8 @@ float controllerStickValue(int raw) {
     return (v - std::copysign(kDeadZone, v)) / (1.0f - kDeadZone);
 }
 
-std::unique_ptr<Window> Window::open(const std::string& title, int width, int height) {
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height,
+                                     const std::vector<std::string>& controllerDatabases) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error(std::string("window: no display (") + SDL_GetError() + ")");
         return nullptr;
@@ -111,6 +115,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_StopTextInput();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::warning(std::string("window: no game controllers (") + SDL_GetError() + ")");
+    else
+        loadControllerDatabase(controllerDatabases);
     log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
@@ -160,15 +166,24 @@ bool Window::pumpEvents(Input& input) {
             case SDL_CONTROLLERDEVICEADDED:
                 if (auto* controller = SDL_GameControllerOpen(e.cdevice.which)) {
                     impl_->controllers.push_back(controller);
-                    log::info(std::string("window: game controller ") + (SDL_GameControllerName(controller) ?: "?"));
+                    log::info(std::string("window: game controller connected: ") + (SDL_GameControllerName(controller) ?: "?"));
+                } else {
+                    log::warning(std::string("window: a game controller could not be opened (") + SDL_GetError() + ")");
                 }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 std::erase_if(impl_->controllers, [&](SDL_GameController* c) {
                     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
+                    log::info(std::string("window: game controller disconnected: ") + (SDL_GameControllerName(c) ?: "?"));
                     SDL_GameControllerClose(c);
                     return true;
                 });
+                break;
+            case SDL_JOYDEVICEADDED:
+                // Controllers SDL has a mapping for arrive as SDL_CONTROLLERDEVICEADDED as well.
+                if (!SDL_IsGameController(e.jdevice.which))
+                    log::warning(std::string("window: joystick \"") + (SDL_JoystickNameForIndex(e.jdevice.which) ?: "?") +
+                                 "\" has no controller mapping; add its line to gamecontrollerdb.txt in the data directory");
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
@@ -178,10 +193,23 @@ bool Window::pumpEvents(Input& input) {
                 else input.keyUp(name);
                 break;
             }
-            case SDL_CONTROLLERAXISMOTION:
-                // The left stick steers through the tilt axis, as tilting a phone would.
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.setAxis("Horizontal", controllerStickValue(e.caxis.value));
+            case SDL_CONTROLLERAXISMOTION: {
+                const float value = std::clamp(float(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+                switch (e.caxis.axis) {
+                    case SDL_CONTROLLER_AXIS_LEFTX:
+                        // The left stick steers through the tilt axis, as tilting a phone would.
+                        input.setAxis("Horizontal", controllerStickValue(e.caxis.value));
+                        impl_->axisKeys.move(input, "Gamepad Stick Left", "Gamepad Stick Right", value);
+                        break;
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        impl_->axisKeys.move(input, "Gamepad Stick Up", "Gamepad Stick Down", value);
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: impl_->axisKeys.move(input, "", "Gamepad LT", value); break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: impl_->axisKeys.move(input, "", "Gamepad RT", value); break;
+                    default: break;
+                }
                 break;
+            }
             case SDL_KEYUP: input.keyUp(keyName(e.key.keysym.sym)); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID)

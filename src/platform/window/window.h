@@ -3,6 +3,7 @@
 // keyboard events become the same Input events headless runs inject.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/math.h"
@@ -17,14 +18,19 @@ float controllerStickValue(int sdlValue);
 
 class Window {
 public:
-    // Nothing, with a log line, when no display or no OpenGL 3.3 is available.
-    static std::unique_ptr<Window> open(const std::string& title, int width, int height);
+    // Nothing, with a log line, when no display or no OpenGL 3.3 is available. The first of
+    // `controllerDatabases` that exists adds its controller mappings (game_controllers.h).
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height,
+                                        const std::vector<std::string>& controllerDatabases = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     // Moves pending events into `input`; false once the player has closed the window.
-    // A game controller's d-pad arrives as the arrow keys, A as "Return", B as "Escape".
+    // A game controller's d-pad arrives as the arrow keys, A as "Return", B as "Escape"; its
+    // left stick and triggers also as keys once pushed well over ("Gamepad Stick Left",
+    // "Gamepad LT", see axis_keys.h). Controllers plugged in or out while the game runs are
+    // opened and closed, and logged.
     bool pumpEvents(Input& input);
     // Typed text and input-method composition arrive only while this is on; `area` (screen
     // pixels, origin bottom-left) is where the field is, so the input method's window can
