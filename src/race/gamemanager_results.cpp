@@ -62,6 +62,9 @@ void Gamemanager::gameOver(int p) {
     const bool levelRace = !demoRace();
     for (auto* star : fields._stars)
         if (star) star->setActive(false);
+    // The race's result (stars, career, damage, gold, daily tasks) is kept whole or not at
+    // all: a crash in the middle must not leave the gold without the stars.
+    platform::PrefsBatch result(prefs);
     if (levelRace) {
         if (p <= 3) {
             if (size_t(p - 1) < fields._stars.size() && fields._stars[size_t(p - 1)]) fields._stars[size_t(p - 1)]->setActive(true);
@@ -74,6 +77,7 @@ void Gamemanager::gameOver(int p) {
     if (levelRace) setGameOverVariables();
     SessionVariables::addReward(prefs, gold);
     advanceDailyTasks(p);
+    if (!result.commit()) platform::log::error("race: the result of this race could not be saved; the record is as it was before it");
     invoke("AddsCall", 0.15);
 }
 

@@ -124,4 +124,51 @@ TEST(DiamondPacks, APurchaseConfirmedWhileTheGarageIsGoneIsGrantedWhenItComesBac
     EXPECT_EQ(world.text("Diamond Text"), "221");
 }
 
+TEST(DiamondPacks, APaidPurchaseTheGameQuitBeforeGrantingIsGrantedOnceAtTheNextStart) {
+    GarageWorld world;
+    ASSERT_TRUE(world.store().BuyPack("Diamonds350"));
+    world.leave();
+    sandbox(world).confirm();
+    world.game().frames(2);
+    EXPECT_EQ(world.prefs().getInt("Diamonds", 1), 1) << "no shop to grant it yet";
+    EXPECT_EQ(sandbox(world).kept().size(), 1u) << "paid: the store keeps it";
+
+    world.restart();  // the game quit in the race; the garage opens at the next start
+    world.game().frames(1);
+    EXPECT_EQ(world.prefs().getInt("Diamonds", 1), 351);
+    EXPECT_TRUE(sandbox(world).kept().empty()) << "consumed with its grant";
+    EXPECT_FALSE(world.prefs().hasKey(platform::purchases::SandboxPurchases::KEPT_KEY));
+
+    world.restart();
+    world.game().frames(1);
+    EXPECT_EQ(world.prefs().getInt("Diamonds", 1), 351) << "granted once, not at every start";
+}
+
+TEST(DiamondPacks, PurchasesKeptFromEarlierRunsAreGrantedOnceEachAndAnUnreadableOneIsLogged) {
+    GarageWorld world([](platform::Prefs& prefs) {
+        prefs.setString(platform::purchases::SandboxPurchases::KEPT_KEY, "7 Diamonds50\ngarbage\n9 Diamonds100\n");
+    });
+    world.game().frames(1);
+    EXPECT_EQ(world.prefs().getInt("Diamonds", 1), 151) << "both kept packs, once each";
+    EXPECT_TRUE(sandbox(world).kept().empty());
+    EXPECT_TRUE(world.game().logContains("\"garbage\" is not \"token product\""));
+}
+
+TEST(DiamondPacks, TwoPurchasesPaidWhileTheGarageIsGoneAreKeptApartAndBothGranted) {
+    GarageWorld world;
+    world.leave();
+    auto& purchases = world.engine().service<platform::purchases::Purchases>();
+    for (const char* pack : {"Diamonds50", "Diamonds100"}) {
+        ASSERT_TRUE(purchases.buy(pack));
+        sandbox(world).confirm();
+        world.game().frames(1);
+    }
+    auto kept = sandbox(world).kept();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NE(kept[0].first, kept[1].first) << "each purchase has its own token";
+    world.comeBack();
+    EXPECT_EQ(world.prefs().getInt("Diamonds", 1), 151);
+    EXPECT_TRUE(sandbox(world).kept().empty());
+}
+
 }  // namespace

@@ -11,4 +11,17 @@ const char* prefKindName(PrefKind kind) {
     return "?";
 }
 
+PrefsBatch::PrefsBatch(Prefs& prefs) : prefs_(prefs), started_(prefs.beginBatch()) {}
+
+PrefsBatch::~PrefsBatch() {
+    if (!finished_) prefs_.finishBatch(false);
+}
+
+bool PrefsBatch::commit() {
+    if (finished_) return committed_;
+    finished_ = true;
+    committed_ = prefs_.finishBatch(true);
+    return committed_;
+}
+
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The player's preference store: a persistent map from text keys to a 32-bit
 // integer, a float or a text. Every read passes the default it wants when the
-// key is absent, or holds a value of another kind; every write is durable when it returns.
+// key is absent, or holds a value of another kind; every write is durable when it returns,
+// except inside a `PrefsBatch`, whose writes are kept together or not at all.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,41 @@ public:
     virtual std::vector<PrefEntry> entries() const = 0;
     // Why the last failed write or delete failed ("database is locked"), for messages.
     virtual std::string lastError() const { return {}; }
+
+protected:
+    friend class PrefsBatch;
+    // A batch begins; false when it could not (its writes will then be refused).
+    virtual bool beginBatch() = 0;
+    // The innermost open batch ends, kept (`keep`) or dropped; true when its writes are
+    // kept: stored for the outermost batch, joined to the outer batch for a nested one.
+    virtual bool finishBatch(bool keep) = 0;
+};
+
+// A group of writes that are stored together or not at all: every write and delete made
+// through the store while the batch is open becomes durable at `commit()`, and none of them
+// if the batch is dropped without committing (an early return, an exception), if any of
+// its writes failed, or if the commit itself fails. Reads inside the batch see its writes.
+//
+// A batch opened while another is open is part of that one: its writes are kept only when
+// the outermost batch commits, and dropping it drops the whole outer batch.
+class PrefsBatch {
+public:
+    explicit PrefsBatch(Prefs& prefs);
+    ~PrefsBatch();
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+    // Whether the batch could start; writes in a batch that did not are refused.
+    bool started() const { return started_; }
+    // Ends the batch keeping its writes; false (logged by the store) when nothing of it
+    // is kept. A second call returns the first one's answer.
+    bool commit();
+
+private:
+    Prefs& prefs_;
+    bool started_ = false;
+    bool finished_ = false;
+    bool committed_ = false;
 };
 
 const char* prefKindName(PrefKind kind);

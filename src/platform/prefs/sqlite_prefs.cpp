@@ -84,17 +84,19 @@ int SqlitePrefs::checkpointsDone() const { return checkpointer_ ? checkpointer_-
 
 template <class BindValue>
 bool SqlitePrefs::step(const sqlite::Statement& statement, std::string_view key, PrefKind kind, BindValue bindValue) {
+    if (refusedByFailedBatch("store", key)) return false;
     int rc = 0;
     {
         sqlite::StatementUse use(statement);
         bindKey(use.get(), key);
         sqlite3_bind_text(use.get(), 2, prefKindName(kind), -1, SQLITE_STATIC);
         bindValue(use.get(), 3);
-        rc = use.step();  // one statement outside any transaction: its own durable commit
+        rc = use.step();  // outside a batch, one statement is its own durable commit
     }
     if (rc == SQLITE_DONE) return true;
     lastError_ = sqlite3_errmsg(store_.db.get());
     log::error("prefs: could not store " + quoted(key) + ": " + lastError_);
+    failBatch("storing " + quoted(key) + " failed: " + lastError_);
     return false;
 }
 
@@ -196,11 +198,13 @@ bool SqlitePrefs::hasKey(std::string_view key) const {
 }
 
 bool SqlitePrefs::deleteKey(std::string_view key) {
+    if (refusedByFailedBatch("delete", key)) return false;
     sqlite::StatementUse use(store_.statements.remove);
     bindKey(use.get(), key);
     if (use.step() == SQLITE_DONE) return true;
     lastError_ = sqlite3_errmsg(store_.db.get());
     log::error("prefs: could not delete " + quoted(key) + ": " + lastError_);
+    failBatch("deleting " + quoted(key) + " failed: " + lastError_);
     return false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The preference store on an SQLite database in the data directory. Each write is
-// its own transaction in write-ahead-log mode and is durable when it returns; a
-// background thread checkpoints the log. Use one store object from one thread.
+// its own transaction in write-ahead-log mode and is durable when it returns; a batch
+// is one transaction. A background thread checkpoints the log. Use one store object
+// from one thread.
 #include <memory>
 #include <set>
 #include <string>
@@ -58,6 +59,13 @@ public:
     // Background checkpoints finished so far (for tests and benchmarks).
     int checkpointsDone() const;
 
+    // Whether a batch is open (for tests).
+    bool inBatch() const { return batchDepth_ > 0; }
+
+protected:
+    bool beginBatch() override;
+    bool finishBatch(bool keep) override;
+
 private:
     SqlitePrefs(OpenedStore store, std::string path, const Options& options);
     static int onWalCommit(void* self, sqlite3* db, const char* schema, int pages);
@@ -74,6 +82,12 @@ private:
     // Logs a line about `key` only the first time this store has something to say about it.
     void warnOnce(std::string_view key, const std::string& line) const;
 
+    // Inside a batch that has failed every write is refused; true (logged) when `what` is.
+    bool refusedByFailedBatch(std::string_view what, std::string_view key);
+    // A write or delete inside a batch failed: the whole batch is dropped at its end.
+    void failBatch(const std::string& why);
+    bool rollBack();
+
     // Adds recovered rows the store does not hold yet; returns how many it added.
     size_t absorb(const std::vector<RecoveredRow>& rows);
 
@@ -84,6 +98,8 @@ private:
     std::unique_ptr<WalCheckpointer> checkpointer_;
     mutable std::set<std::string, std::less<>> warnedKeys_;
     std::string lastError_;
+    int batchDepth_ = 0;
+    std::string batchFailure_;  // why the open batch will keep nothing; empty while it is sound
 };
 
 }  // namespace platform

@@ -14,7 +14,7 @@ const char* outcomeName(PurchaseOutcome outcome) {
     return "?";
 }
 
-Purchases::Purchases(Engine&) : backend_(std::make_unique<SandboxPurchases>()) {}
+Purchases::Purchases(Engine& engine) : engine_(engine), backend_(std::make_unique<SandboxPurchases>(engine.prefs())) {}
 Purchases::~Purchases() = default;
 
 bool Purchases::buy(const std::string& sku) {
@@ -32,7 +32,7 @@ void Purchases::setFulfiller(Fulfiller fulfiller) {
     if (!fulfiller_) return;
     auto kept = std::move(unfulfilled_);
     unfulfilled_.clear();
-    for (auto& sku : kept) deliver(sku);
+    for (auto& purchase : kept) deliver(purchase);
 }
 
 void Purchases::clearFulfiller() { fulfiller_ = nullptr; }
@@ -41,13 +41,20 @@ void Purchases::useBackend(std::unique_ptr<PurchaseService> backend) {
     if (backend) backend_ = std::move(backend);
 }
 
-void Purchases::deliver(const std::string& sku) {
-    if (fulfiller_) {
-        fulfiller_(sku);
+void Purchases::deliver(const PurchaseResult& purchase) {
+    if (!fulfiller_) {
+        log::info("purchase: " + purchase.sku + " is paid and kept until the shop can grant it");
+        unfulfilled_.push_back(purchase);
         return;
     }
-    log::info("purchase: " + sku + " is paid and kept until the shop can grant it");
-    unfulfilled_.push_back(sku);
+    // The grant and the consumption are stored together or not at all.
+    PrefsBatch grant(engine_.prefs());
+    fulfiller_(purchase.sku);
+    backend_->consume(purchase.token);
+    if (grant.commit()) return;
+    log::error("purchase: the grant of " + purchase.sku +
+               " could not be saved; the purchase stays paid and is granted again when the shop next opens");
+    unfulfilled_.push_back(purchase);
 }
 
 void Purchases::afterFrame(double) {
@@ -55,7 +62,7 @@ void Purchases::afterFrame(double) {
     if (results_.empty()) return;
     for (auto& r : results_) {
         log::info("purchase: " + r.sku + " " + outcomeName(r.outcome));
-        if (r.outcome == PurchaseOutcome::Confirmed) deliver(r.sku);
+        if (r.outcome == PurchaseOutcome::Confirmed) deliver(r);
         ended.raise(r);
     }
     results_.clear();

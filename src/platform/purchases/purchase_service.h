@@ -3,6 +3,9 @@
 // the player to confirm and pay; only a confirmed purchase is handed to the game's
 // fulfiller, which grants the product. A purchase confirmed while no fulfiller listens
 // (between scenes) is kept and handed over when one registers, so nothing paid is lost.
+// The store keeps a confirmed purchase until the game consumes it, and the game consumes it
+// in the same store batch as its grant: a crash in between leaves the purchase paid and not
+// granted, and it is granted at the next start; it is never granted twice.
 //
 // The engine holds one `Purchases` service (engine.service<platform::purchases::Purchases>());
 // its backend is the local sandbox unless a real store is plugged in.
@@ -22,6 +25,7 @@ const char* outcomeName(PurchaseOutcome outcome);
 struct PurchaseResult {
     std::string sku;
     PurchaseOutcome outcome;
+    std::string token;  // the store's name for a confirmed purchase, to consume it by
 };
 
 // One store backend.
@@ -32,8 +36,12 @@ public:
     virtual bool begin(const std::string& sku) = 0;
     // The product waiting for the player's answer, if any.
     virtual std::optional<std::string> waiting() const = 0;
-    // Main thread: moves the purchases that ended since the last call into `out`.
+    // Main thread: moves the purchases that ended since the last call into `out`; the first
+    // call also reports confirmed purchases of earlier runs that were never consumed.
     virtual void collect(std::vector<PurchaseResult>& out) = 0;
+    // The game has granted the confirmed purchase `token`: the store forgets it. False
+    // (logged) when that could not be recorded.
+    virtual bool consume(const std::string& token) = 0;
 };
 
 // The engine's purchase service.
@@ -62,12 +70,13 @@ public:
     void afterFrame(double realDt) override;
 
 private:
-    void deliver(const std::string& sku);
+    void deliver(const PurchaseResult& purchase);
 
+    Engine& engine_;
     std::unique_ptr<PurchaseService> backend_;
     Fulfiller fulfiller_;
     std::vector<PurchaseResult> results_;
-    std::vector<std::string> unfulfilled_;
+    std::vector<PurchaseResult> unfulfilled_;
 };
 
 }  // namespace platform::purchases
