@@ -203,8 +203,9 @@ void NosHandler::speedParticles(float dt) {
 }
 
 void NosHandler::setCameraShake(float shake) {
-    // The player may have turned the camera's shake off.
-    if (!platform::DisplayOptions::cameraShake(engine().prefs())) shake = 0;
+    // The player may have turned the camera's shake off. That is a store read, and this runs
+    // every frame, so the store is asked only when there is a shake to turn off.
+    if (shake != 0 && !platform::DisplayOptions::cameraShake(engine().prefs())) shake = 0;
     if (_trelkCamera) _trelkCamera->maxShakeAmount = shake;
 }
 

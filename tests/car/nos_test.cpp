@@ -2,6 +2,7 @@
 // the handbrake ending the boost, the pick-ups and their limits, and the cylinders coming
 // back one by one in the order they were taken.
 #include "platform/physics_scene/primitive_colliders.h"
+#include "platform/render/display_options.h"
 #include "race_fixture.h"
 
 namespace {
@@ -54,6 +55,21 @@ TEST_F(Nos, EachPressRaisesTheLevelUpToTwoAndAppliesItsSettingsOnce) {
     press();
     EXPECT_EQ(nos->_nosLevel, 2);
     EXPECT_TRUE(inputs->_nosUsed) << "a press at level 2 waits";
+}
+
+TEST_F(Nos, WithTheCameraShakeTurnedOffTheBoostDoesNotShakeTheCamera) {
+    RaceSetup setup;
+    setup.camera = true;
+    started(setup);
+    nos->_cameraShake = {0, 0.1f, 0.2f};
+    platform::DisplayOptions::setCameraShake(engine().prefs(), false);
+    auto* camera = race->chaseCamera();
+    ASSERT_NE(camera, nullptr);
+    for (int level = 1; level <= 2; ++level) {
+        press();
+        EXPECT_EQ(nos->_currentNosLevel, level);
+        EXPECT_FLOAT_EQ(camera->maxShakeAmount, 0.0f) << "level " << level;
+    }
 }
 
 TEST_F(Nos, APendingPressStartsLevel1WhenTheBoostEndsOrIsUsedUpWhenEmpty) {
