@@ -1,5 +1,7 @@
 // Cost of one headless frame with many objects: the engine's own overhead per frame,
-// without physics or rendering.
+// without physics or rendering. HeadlessFrame/N/K: N objects, every K-th of them with a
+// per-frame, a fixed and a late step, the others with one component that has no recurring
+// step (as most of a race's track pieces, colliders and widgets).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,6 +21,9 @@ struct Drifter : platform::Component {
         transform().setLocalPosition(transform().localPosition() + velocity * float(engine().time().fixedDeltaTime));
     }
 };
+struct Scenery : platform::Component {
+    float size = 1;
+};
 struct Follower : platform::Component {
     float lag = 0;
     void lateUpdate() override { lag = lag * 0.9f + transform().localPosition().x * 0.1f; }
@@ -33,6 +38,10 @@ void HeadlessFrame(benchmark::State& state) {
         auto& engine = *game.engine;
         for (int i = 0; i < state.range(0); ++i) {
             auto& object = engine.scene().createObject("Object " + std::to_string(i));
+            if (i % state.range(1) != 0) {
+                object.addComponent<Scenery>();
+                continue;
+            }
             object.addComponent<Spinner>();
             object.addComponent<Drifter>();
             object.addComponent<Follower>();
@@ -43,7 +52,7 @@ void HeadlessFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(HeadlessFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeadlessFrame)->Args({1000, 1})->Args({1000, 10})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,8 +5,10 @@
 // each time the component becomes enabled and active, start() once before its first
 // frame, then per frame update(), fixedUpdate() for every fixed step, lateUpdate()
 // after all updates; onDisable() when disabled or deactivated, onDestroy() last.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/math.h"
 #include "platform/routine.h"
@@ -22,6 +24,10 @@ struct ComponentType;
 struct OpArg;
 struct TriggerEvent;
 struct ContactEvent;
+
+// The recurring steps a component may have. The scene walks, for each step, only the
+// components whose type has it (see stepsOf).
+enum StepKinds : uint8_t { kUpdateStep = 1, kFixedStep = 2, kLateStep = 4, kEveryStep = 7 };
 
 class Component {
 public:
@@ -78,12 +84,30 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class StepList;
     GameObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool loaded_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
+    uint8_t steps_ = kEveryStep;  // which recurring steps its type has
+    uint32_t order_ = 0;          // its place among its object's components
 };
+
+// The recurring steps type T has: those it (or a class between it and Component) overrides.
+// A step whose override this cannot see (not public) counts as there.
+template <class T>
+constexpr uint8_t stepsOf() {
+    using Inherited = void (Component::*)();
+    uint8_t steps = 0;
+    if constexpr (!requires { &T::update; }) steps |= kUpdateStep;
+    else if constexpr (!std::is_same_v<decltype(&T::update), Inherited>) steps |= kUpdateStep;
+    if constexpr (!requires { &T::fixedUpdate; }) steps |= kFixedStep;
+    else if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Inherited>) steps |= kFixedStep;
+    if constexpr (!requires { &T::lateUpdate; }) steps |= kLateStep;
+    else if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Inherited>) steps |= kLateStep;
+    return steps;
+}
 
 }  // namespace platform

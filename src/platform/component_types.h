@@ -25,6 +25,7 @@ struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::type_index cppType = typeid(void);
+    uint8_t steps = kEveryStep;  // the recurring steps the type has (stepsOf)
     std::map<std::string, Operation, std::less<>> operations;
     // Run by the scene builder as soon as the component's object and its children are built,
     // before any reference resolves and before any load step: for components that make
@@ -82,6 +83,7 @@ public:
         type->name = name;
         type->create = [] { return std::make_unique<T>(); };
         type->cppType = typeid(T);
+        type->steps = stepsOf<T>();
         auto& ref = *type;
         byCpp_[typeid(T)] = &ref;
         byName_[std::move(name)] = std::move(type);

@@ -13,9 +13,17 @@ GameObject::~GameObject() = default;
 Engine& GameObject::engine() const { return scene_->engine(); }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
+    if (!component->type_) component->type_ = engine().types().byCppType(typeid(*component));
+    const uint8_t steps = component->type_ ? component->type_->steps : kEveryStep;
+    return attach(std::move(component), steps);
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component, uint8_t steps) {
     auto& c = *component;
     c.object_ = this;
     if (!c.type_) c.type_ = engine().types().byCppType(typeid(c));
+    c.steps_ = steps;
+    c.order_ = uint32_t(components_.size());
     components_.push_back(std::move(component));
     scene_->componentAttached(c);
     return c;

@@ -40,9 +40,12 @@ public:
     // Adds a component; in a running scene it loads at once and starts before its first frame.
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), stepsOf<T>()));
     }
+    // The component's recurring steps are its registered type's; a type not registered
+    // is walked in every step.
     Component& attach(std::unique_ptr<Component> component);
+    Component& attach(std::unique_ptr<Component> component, uint8_t steps);
 
     template <class T>
     T* getComponent() const {

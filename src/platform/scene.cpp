@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -118,6 +119,9 @@ void Scene::endBatch() {
 }
 
 void Scene::componentAttached(Component& c) {
+    if (c.steps_ & kFixedStep) fixedSteps_.add(c);
+    if (c.steps_ & kUpdateStep) updates_.add(c);
+    if (c.steps_ & kLateStep) lateSteps_.add(c);
     if (batchDepth_ > 0) {
         pendingLoad_.push_back(&c);
         return;
@@ -161,22 +165,24 @@ void Scene::runPendingStarts() {
     }
 }
 
-void Scene::runStep(const char* stepName, void (Component::*step)()) {
-    // Objects and components added during the pass wait for the next one.
-    size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto& o = *objects_[i];
-        if (!o.activeInHierarchy()) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            auto& c = *o.components_[k];
-            if (c.enabled_ && c.started_) guarded(c, stepName, [&] { (c.*step)(); });
+void Scene::runStep(StepList& list, const char* stepName, void (Component::*step)()) {
+    // An object's active state is taken once as the walk reaches it, so a component that
+    // deactivates its own object still lets the object's later components step this time.
+    // Components added during the walk wait for the next one.
+    const GameObject* object = nullptr;
+    bool active = false;
+    list.walk([&](Component& c) {
+        if (c.object_ != object) {
+            object = c.object_;
+            active = object->activeInHierarchy();
         }
-    }
+        if (active && c.enabled_ && c.started_) guarded(c, stepName, [&] { (c.*step)(); });
+    });
 }
 
-void Scene::runFixedUpdate() { runStep("fixed step", &Component::fixedUpdate); }
-void Scene::runUpdate() { runStep("update", &Component::update); }
-void Scene::runLateUpdate() { runStep("late step", &Component::lateUpdate); }
+void Scene::runFixedUpdate() { runStep(fixedSteps_, "fixed step", &Component::fixedUpdate); }
+void Scene::runUpdate() { runStep(updates_, "update", &Component::update); }
+void Scene::runLateUpdate() { runStep(lateSteps_, "late step", &Component::lateUpdate); }
 
 void Scene::runDestroyQueue() {
     if (destroyQueue_.empty()) return;
@@ -214,6 +220,11 @@ void Scene::destroyNow(GameObject& object) {
         }
     }
     object.transform().setParent(nullptr, true);
+    std::vector<const GameObject*> gone(subtree.begin(), subtree.end());
+    std::sort(gone.begin(), gone.end(), std::less<const GameObject*>());
+    fixedSteps_.removeObjects(gone);
+    updates_.removeObjects(gone);
+    lateSteps_.removeObjects(gone);
     std::erase_if(destroyQueue_, [&](const DelayedDestroy& d) {
         return std::find(subtree.begin(), subtree.end(), d.object) != subtree.end();
     });

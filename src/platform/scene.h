@@ -11,6 +11,7 @@
 
 #include "platform/game_object.h"
 #include "platform/routines.h"
+#include "platform/step_list.h"
 #include "platform/timers.h"
 
 namespace platform {
@@ -58,6 +59,11 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     size_t objectCount() const { return objects_.size(); }
 
+    // The components walked in each recurring step, in walk order.
+    const StepList& fixedSteps() const { return fixedSteps_; }
+    const StepList& updates() const { return updates_; }
+    const StepList& lateSteps() const { return lateSteps_; }
+
     Timers& timers() { return timers_; }
     Routines& routines() { return routines_; }
 
@@ -80,7 +86,7 @@ public:
     void componentDeactivated(Component& component);
 
 private:
-    void runStep(const char* stepName, void (Component::*step)());
+    void runStep(StepList& list, const char* stepName, void (Component::*step)());
     void destroyNow(GameObject& object);
     void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
     GameObject* findByPath(std::string_view path, bool includeInactive) const;
@@ -90,6 +96,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> pendingLoad_;
     std::vector<Component*> pendingStart_;
+    StepList fixedSteps_, updates_, lateSteps_;
     struct DelayedDestroy { GameObject* object; double due; };
     std::vector<DelayedDestroy> destroyQueue_;
     Timers timers_;
