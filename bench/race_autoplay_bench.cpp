@@ -1,8 +1,11 @@
 // A whole level race played headless with the player on autoplay: tap, intro, the laps (or
 // the eliminations) and the result, as `gridline --headless --autoplay` plays it. Prints, per
-// level, the game time to the decision, the wall time and the real-time factor.
+// level, the game time to the decision, the wall time (of it, the scene's load) and the
+// real-time factor, for a first race on a fresh data directory (the navigation mesh is
+// built) and for the same race again (the mesh comes from the data directory's cache).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/autoplay.h"
@@ -14,13 +17,12 @@
 namespace {
 
 struct Figures {
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, loadSeconds = 0;
     bool decided = false;
     int position = 0;
 };
 
-Figures race(int level) {
-    const std::string dir = testing_support::makeTempDir("gridline-race-bench");
+Figures race(int level, const std::string& dir) {
     Figures f;
     {
         app::GameOptions options;
@@ -32,6 +34,7 @@ Figures race(int level) {
         app::Autoplay::attach(engine);
         const auto start = std::chrono::steady_clock::now();
         engine.boot("Gameplay");
+        f.loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double begin = engine.time().time;
         while (engine.time().time - begin < 1800) {
             engine.runFrames(30);
@@ -45,19 +48,27 @@ Figures race(int level) {
         f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.gameSeconds = engine.time().time - begin;
     }
-    std::filesystem::remove_all(dir);
     return f;
 }
 
 }  // namespace
 
-int main() {
-    std::printf("level  mode          game_s   wall_s   realtime_x  decided  place\n");
+// Arguments, if any, are the levels to race (default: one of each mode and the demo track).
+int main(int argc, char** argv) {
+    std::printf("level  mode          race    game_s   wall_s   load_s  realtime_x  decided  place\n");
     const struct { int level; const char* mode; } levels[] = {{0, "time attack"}, {1, "classic"}, {3, "elimination"}, {10, "demo track"}};
     for (auto l : levels) {
-        const Figures f = race(l.level);
-        std::printf("%5d  %-12s %7.1f  %7.2f  %10.0f  %7s  %5d\n", l.level, l.mode, f.gameSeconds, f.wallSeconds,
-                    f.wallSeconds > 0 ? f.gameSeconds / f.wallSeconds : 0.0, f.decided ? "yes" : "no", f.position);
+        bool wanted = argc < 2;
+        for (int i = 1; i < argc; ++i) wanted = wanted || std::atoi(argv[i]) == l.level;
+        if (!wanted) continue;
+        const std::string dir = testing_support::makeTempDir("gridline-race-bench");
+        for (const char* which : {"first", "again"}) {
+            const Figures f = race(l.level, dir);
+            std::printf("%5d  %-12s  %-5s  %7.1f  %7.2f  %7.3f  %10.0f  %7s  %5d\n", l.level, l.mode, which, f.gameSeconds,
+                        f.wallSeconds, f.loadSeconds, f.wallSeconds > 0 ? f.gameSeconds / f.wallSeconds : 0.0,
+                        f.decided ? "yes" : "no", f.position);
+        }
+        std::filesystem::remove_all(dir);
     }
     return 0;
 }
