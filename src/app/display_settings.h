@@ -1,11 +1,16 @@
 #pragma once
-// The settings panel's display choices beside the game's own: the camera's shake and full
-// screen, shown as stored when the panel's scene starts and stored as the player flips them.
+// The settings panels' desktop choices beside the game's own: the camera's shake, full
+// screen, the 3D view's resolution scale, the interface's text size and the master volume,
+// shown as stored when the panel's scene starts and stored as the player changes them. The
+// menu's settings dialog and the race's pause dialog both carry them. The master volume is
+// applied at the start too, so every scene plays at the player's level.
 #include "platform/component.h"
 
 namespace platform::ui {
+class Slider;
+class Text;
 class Toggle;
-}
+}  // namespace platform::ui
 
 namespace app {
 
@@ -13,11 +18,24 @@ class DisplaySettings : public platform::Component {
 public:
     platform::ui::Toggle* _cameraShakeToggle = nullptr;
     platform::ui::Toggle* _fullscreenToggle = nullptr;
+    platform::ui::Slider* _resolutionScaleSlider = nullptr;  // 0.5 .. 1
+    platform::ui::Text* _resolutionScaleText = nullptr;      // "75 %"
+    platform::ui::Slider* _masterVolumeSlider = nullptr;     // dB, -80 .. 0
+    platform::ui::Text* _textSizeText = nullptr;             // the text size button's label
 
     void fields(platform::FieldVisitor& v) override;
     void start() override;
     void OnCameraShakeToggleChanged();
     void OnFullscreenToggleChanged();
+    void OnResolutionScaleChanged();
+    void OnMasterVolumeChanged();
+    // The next text size, after the largest the normal one again.
+    void OnTextSizeNext();
+
+private:
+    void showResolutionScale(float scale);
+    void showTextSize(int size);
+    void applyMasterVolume(float db);
 };
 
 }  // namespace app

@@ -32,7 +32,10 @@ void registerGameTypes(platform::ComponentTypes& types) {
     race::registerRaceTypes(types);
     types.add<DisplaySettings>("DisplaySettings")
         .op("OnCameraShakeToggleChanged", &DisplaySettings::OnCameraShakeToggleChanged)
-        .op("OnFullscreenToggleChanged", &DisplaySettings::OnFullscreenToggleChanged);
+        .op("OnFullscreenToggleChanged", &DisplaySettings::OnFullscreenToggleChanged)
+        .op("OnResolutionScaleChanged", &DisplaySettings::OnResolutionScaleChanged)
+        .op("OnMasterVolumeChanged", &DisplaySettings::OnMasterVolumeChanged)
+        .op("OnTextSizeNext", &DisplaySettings::OnTextSizeNext);
     // The race's repair dialog offers the rewarded video of the menu's advert manager.
     GameplayDemageHandler::showRewardedVideo = [](platform::Engine& engine, int gold, int diamonds) {
         if (auto* ads = AdsManager::Instance(engine)) ads->ShowRewardedVideo(gold, diamonds);

@@ -30,6 +30,7 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
     world.setResolutionScale(platform::DisplayOptions::resolutionScale(engine.prefs()));
     double optionsReadAt = 0;
     platform::render::UiRenderer renderer(engine);
+    renderer.setTextScale(platform::DisplayOptions::textScale(platform::DisplayOptions::textSize(engine.prefs())));
     if (auto sound = platform::audio::OpenAlOutput::open(engine.resources().assetsDir()))
         engine.service<platform::audio::AudioSystem>().setOutput(std::move(sound));
     // A screenshot run steps in fixed frames so that it shows the same moment every time.
@@ -65,6 +66,7 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
             optionsReadAt = engine.time().realtimeSinceStartup;
             world.setResolutionScale(platform::DisplayOptions::resolutionScale(engine.prefs()));
             window->setFullscreen(platform::DisplayOptions::fullscreen(engine.prefs()));
+            renderer.setTextScale(platform::DisplayOptions::textScale(platform::DisplayOptions::textSize(engine.prefs())));
         }
         auto size = window->size();
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));

@@ -5,6 +5,7 @@
 #include "menu/advert_overlay.h"
 #include "menu/ads_manager.h"
 #include "menu/first_scene.h"
+#include "menu/key_bindings_panel.h"
 #include "menu/level_selection_handler.h"
 #include "menu/main_menu_manager.h"
 #include "menu/player_profile.h"
@@ -127,6 +128,10 @@ void registerMenuTypes(platform::ComponentTypes& types) {
     types.add<SpendConfirmDialog>("SpendConfirmDialog")
         .op("OnConfirmSpend", &SpendConfirmDialog::OnConfirmSpend)
         .op("OnCancelSpend", &SpendConfirmDialog::OnCancelSpend);
+    types.add<KeyBindingsPanel>("KeyBindingsPanel")
+        .op("OnChangeKey", &KeyBindingsPanel::OnChangeKey)
+        .op("OnCancelKey", &KeyBindingsPanel::OnCancelKey)
+        .op("OnResetKeys", &KeyBindingsPanel::OnResetKeys);
     types.add<ADController>("ADController")
         .op("ShowVideoAd", &ADController::ShowVideoAd)
         .op("ShowBannerAd", &ADController::ShowBannerAd)

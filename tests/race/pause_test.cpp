@@ -2,6 +2,7 @@
 // and the mixer's levels.
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "race/computer_driver.h"
@@ -135,6 +136,34 @@ TEST_F(RaceTest, TheStoredSettingsSetTheWidgetsWithoutStoringAnything) {
     EXPECT_TRUE(object("Motion Blur").activeSelf());
     EXPECT_EQ(object("Sound Slider").getComponent<platform::ui::Slider>()->value(), -12.0f);
     EXPECT_EQ(prefs().getInt("Graphics Quality", 0), 1);
+}
+
+// The desktop choices are in the pause dialog too, and the next race shows them as stored.
+TEST_F(Pause, ThePauseDialogKeepsTheDesktopChoicesForTheNextRace) {
+    startRace();
+    manager().OnPause();
+    game->frames(2);
+    game->press("Camera Shake Toggle");
+    game->press("Fullscreen Toggle");
+    game->press("Text Size Button");
+    object("Master Volume Slider").getComponent<platform::ui::Slider>()->setValue(-40);
+    object("Resolution Scale Slider").getComponent<platform::ui::Slider>()->setValue(0.5f);
+    EXPECT_EQ(prefs().getInt("Camera Shake", 1), 0);
+    EXPECT_EQ(prefs().getInt("Fullscreen", 0), 1);
+    EXPECT_EQ(prefs().getInt("Text Size", 0), 1);
+    EXPECT_EQ(game->text("Resolution Scale Text"), "50 %");
+    EXPECT_NEAR(engine().service<platform::audio::AudioSystem>().listenerVolume(), 0.01f, 1e-4);
+
+    game->restart();
+    ASSERT_TRUE(engine().boot("Gameplay"));
+    game->frames(1);
+    EXPECT_FALSE(object("Camera Shake Toggle").getComponent<platform::ui::Toggle>()->isOn());
+    EXPECT_TRUE(object("Fullscreen Toggle").getComponent<platform::ui::Toggle>()->isOn());
+    EXPECT_EQ(game->text("Text Size Button Label"), "Text size: Large");
+    EXPECT_FLOAT_EQ(object("Master Volume Slider").getComponent<platform::ui::Slider>()->value(), -40);
+    EXPECT_FLOAT_EQ(object("Resolution Scale Slider").getComponent<platform::ui::Slider>()->value(), 0.5f);
+    EXPECT_NEAR(engine().service<platform::audio::AudioSystem>().listenerVolume(), 0.01f, 1e-4)
+        << "the race plays at the stored level from its start";
 }
 
 TEST(RealFrameTime, KeepsItsRealValueWhilePaused) {

@@ -33,4 +33,38 @@ void DisplayOptions::setResolutionScale(Prefs& prefs, float scale) { prefs.setFl
 bool DisplayOptions::cameraShake(const Prefs& prefs) { return prefs.getInt(CAMERA_SHAKE, 1) != 0; }
 void DisplayOptions::setCameraShake(Prefs& prefs, bool on) { prefs.setInt(CAMERA_SHAKE, on ? 1 : 0); }
 
+int DisplayOptions::textSize(const Prefs& prefs) {
+    const int stored = prefs.getInt(TEXT_SIZE, 0);
+    const int size = std::clamp(stored, 0, TEXT_SIZES - 1);
+    if (size != stored)
+        log::warning("display: stored \"" + TEXT_SIZE + "\" " + std::to_string(stored) + " is out of range; " +
+                     std::to_string(size) + " is used");
+    return size;
+}
+
+void DisplayOptions::setTextSize(Prefs& prefs, int size) { prefs.setInt(TEXT_SIZE, std::clamp(size, 0, TEXT_SIZES - 1)); }
+
+float DisplayOptions::textScale(int size) {
+    constexpr float scales[TEXT_SIZES] = {1.0f, 1.2f, 1.4f};
+    return scales[std::clamp(size, 0, TEXT_SIZES - 1)];
+}
+
+const char* DisplayOptions::textSizeName(int size) {
+    constexpr const char* names[TEXT_SIZES] = {"Normal", "Large", "Larger"};
+    return names[std::clamp(size, 0, TEXT_SIZES - 1)];
+}
+
+float DisplayOptions::masterVolume(const Prefs& prefs) {
+    const float stored = prefs.getFloat(MASTER_VOLUME, 0.0f);
+    const float db = std::isfinite(stored) ? std::clamp(stored, -80.0f, 0.0f) : 0.0f;
+    if (db != stored)
+        log::warning("display: stored \"" + MASTER_VOLUME + "\" " + std::to_string(stored) + " is out of range; " +
+                     std::to_string(db) + " is used");
+    return db;
+}
+
+void DisplayOptions::setMasterVolume(Prefs& prefs, float db) {
+    prefs.setFloat(MASTER_VOLUME, std::isfinite(db) ? std::clamp(db, -80.0f, 0.0f) : 0.0f);
+}
+
 }  // namespace platform

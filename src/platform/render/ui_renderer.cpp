@@ -12,6 +12,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform::render {
@@ -94,10 +95,26 @@ void UiRenderer::flush() {
     batch_.clear();
 }
 
+float UiRenderer::textPixels(std::string_view text, int fontSize, float scale, Vec2 min, Vec2 max) const {
+    const float pixels = float(fontSize) * scale;
+    if (textScale_ <= 1.0f || text.empty()) return pixels;
+    float widest = 0;
+    size_t lines = 0, start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        widest = std::max(widest, font_.lineWidth(text.substr(start, end - start), pixels));
+        ++lines;
+        start = end + 1;
+    }
+    if (text.back() == '\n') --lines;
+    return ui::enlargedTextPixels(pixels, textScale_, Vec2(widest, font_.lineHeight(pixels) * float(lines)), max - min);
+}
+
 void UiRenderer::drawText(const std::string& text, int fontSize, int alignment, Vec2 min, Vec2 max, float scale,
                           Color color) {
     if (!font_.valid() || text.empty()) return;
-    float pixels = float(fontSize) * scale;
+    float pixels = textPixels(text, fontSize, scale, min, max);
     std::string_view all(text);
     size_t lineCount = size_t(std::count(all.begin(), all.end(), '\n')) + (all.back() == '\n' ? 0 : 1);
     float lineHeight = font_.lineHeight(pixels);
@@ -122,7 +139,7 @@ void UiRenderer::drawEditMarks(const ui::InputField& field, const ui::Text& text
                                bool behind) {
     if (!font_.valid()) return;
     const std::string& shown = text.text();
-    float pixels = float(text.fontSize()) * scale;
+    float pixels = textPixels(shown, text.fontSize(), scale, min, max);
     float lineHeight = font_.lineHeight(pixels);
     int column = int(text.alignment()) % 3, row = int(text.alignment()) / 3;
     float top = row == 0 ? max.y : row == 1 ? (min.y + max.y + lineHeight) * 0.5f : min.y + lineHeight;

@@ -30,6 +30,9 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void draw(Vec2 screenSize);
+    // Texts are drawn up to this much larger than designed, as far as their boxes allow
+    // (the "Text Size" option; ui/text_fit.h).
+    void setTextScale(float scale) { textScale_ = scale; }
 
 private:
     struct Vertex { float x, y, u, v, r, g, b, a; };
@@ -39,6 +42,8 @@ private:
     // The caret, the selection and the composition's underline of the field being edited.
     void drawEditMarks(const ui::InputField& field, const ui::Text& text, Vec2 min, Vec2 max, float scale, bool behind);
     void drawOutline(const ui::ScreenRect& rect, float width, Color color);
+    // The pixel size `text` is drawn at in the box `min`..`max`.
+    float textPixels(std::string_view text, int fontSize, float scale, Vec2 min, Vec2 max) const;
 
     Engine& engine_;
     GlProgram program_;
@@ -49,6 +54,7 @@ private:
     std::vector<Vertex> batch_;
     std::vector<GlyphQuad> glyphs_;
     Vec2 screen_{1280, 720};
+    float textScale_ = 1;
 };
 
 }  // namespace platform::render

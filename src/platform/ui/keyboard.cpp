@@ -47,8 +47,22 @@ void UiSystem::addShortcut(KeyShortcut& shortcut) {
 
 void UiSystem::removeShortcut(KeyShortcut& shortcut) { std::erase(shortcuts_, &shortcut); }
 
+void UiSystem::captureKeys(std::function<void(const std::string&)> handler) { keyCapture_ = std::move(handler); }
+void UiSystem::releaseKeys() { keyCapture_ = nullptr; }
+
 void UiSystem::beforeFrame() {
     auto& input = engine_.input();
+    if (keyCapture_) {
+        const std::set<std::string, std::less<>> keys = input.keysDown();
+        for (const auto& key : keys) input.consumeKeyDown(key);
+        for (const auto& key : keys) {
+            // The handler may release the keys as it goes: the rest of this frame's are still its.
+            auto handler = keyCapture_;
+            if (!handler) break;
+            handler(key);
+        }
+        return;
+    }
     if (auto* field = editingField()) {
         editField(*field);
         return;

@@ -135,6 +135,7 @@ void UiSystem::afterFrame(double) {
 
 void UiSystem::onSceneReplaced() {
     // Objects kept across the load keep their widgets; the selection starts afresh.
+    keyCapture_ = nullptr;
     selected_ = nullptr;
     selectedId_ = 0;
     selectedWithKeys_ = false;

@@ -12,7 +12,9 @@
 // sees a key that frame (Tab still moves on). Otherwise a key that a shown KeyShortcut
 // answers presses its widget; then, on canvases that allow it, Tab/Shift-Tab and the
 // arrow keys move the selection and Return/Space press the selected widget. A selection
-// made with keys is outlined on screen (`keyboardHighlight`).
+// made with keys is outlined on screen (`keyboardHighlight`). While a component captures
+// the keys (`captureKeys`, the "press a key" question) every pressed key goes to it instead.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,6 +59,12 @@ public:
     // Where the selected widget is outlined: only a selection made with keys shows one.
     std::optional<ScreenRect> keyboardHighlight() const;
     bool selectedWithKeys() const { return selectedWithKeys_; }
+    // Every key pressed from the next frame on goes to `handler`, in name order, and no widget
+    // or component sees it, until `releaseKeys` (which the handler may call itself). The
+    // scene going away releases them too.
+    void captureKeys(std::function<void(const std::string&)> handler);
+    void releaseKeys();
+    bool capturingKeys() const { return bool(keyCapture_); }
 
     void beforeFrame() override;
     void afterFrame(double realDt) override;
@@ -96,6 +104,7 @@ private:
     uint64_t justPressed_ = 0;                    // the last thing the player did: clicked this
     mutable std::vector<Canvas*> canvases_;
     mutable bool orderDirty_ = false;
+    std::function<void(const std::string&)> keyCapture_;
 };
 
 }  // namespace platform::ui
