@@ -160,6 +160,13 @@ const MatrixCase kCases[] = {
          return nothing();
      },
      Outcome::OpensAsIs, "", 302},
+    // A run killed while it started a fresh log (after a checkpoint) leaves part of its header:
+    // no write can be in it yet.
+    {"a log cut inside its header",
+     [](Fixture& f) { writeBytes(f.path + "-wal", std::string("\x37\x7f\x06\x82\x00\x2d\xe2", 7)); return nothing(); },
+     Outcome::OpensAsIs, "", 302},
+    {"a log of a header alone, damaged",
+     [](Fixture& f) { writeBytes(f.path + "-wal", std::string(32, 'W')); return nothing(); }, Outcome::OpensAsIs, "", 302},
     {"a read-only store",
      [](Fixture& f) { return std::shared_ptr<void>(std::make_shared<FaultyFiles>(f.path, FaultyFiles::Fault::ReadOnlyStore)); },
      Outcome::PlayedReadOnly, "read-only", 302},

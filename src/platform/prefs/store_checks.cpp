@@ -98,7 +98,10 @@ std::optional<int> logPageSize(const std::string& logPath) {
 LogCheck checkWriteAheadLog(const std::string& storePath) {
     std::string logPath = storePath + "-wal";
     auto logSize = fileSize(logPath);
-    if (!logSize || *logSize == 0) return {};  // no log, or one that holds nothing
+    // No log, or one with no room for a write after its header: a run killed while it
+    // started the log (a fresh one, or one begun again after a checkpoint) leaves that,
+    // and SQLite starts such a log over. There is nothing in it to lose.
+    if (!logSize || *logSize <= kLogHeaderBytes) return {};
     auto storeSize = fileSize(storePath);
     if (!storeSize || *storeSize == 0)
         return {LogProblem::Orphaned, "a write-ahead log of " + std::to_string(*logSize) + " bytes lies there with" +
@@ -106,8 +109,7 @@ LogCheck checkWriteAheadLog(const std::string& storePath) {
     // Beside a file that is no database at all the log goes aside with it, as damage.
     if (!storePageSize(storePath)) return {};
     std::array<unsigned char, kLogHeaderBytes> header{};
-    if (!readStart(logPath, header))
-        return {LogProblem::DamagedHeader, "its write-ahead log is cut short inside its header"};
+    readStart(logPath, header);  // the log is longer than its header
     std::string problem = logHeaderProblem(header);
     if (!problem.empty()) return {LogProblem::DamagedHeader, "its write-ahead log is damaged: " + problem};
     return {};
