@@ -4,7 +4,8 @@
 // with the resident memory, and fails (exit 1) if a race is not decided within 30 minutes of
 // game time or the memory is not flat after the warm-up.
 //
-//   race_soak N      (tools/check.sh soak N)
+//   race_soak N [ASSETS_DIR]     (tools/check.sh soak N); ASSETS_DIR: a copy of the game's
+//                                assets, so that a long run is not changed under it
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ bool runUntil(platform::Engine& engine, double seconds, auto done) {
 int main(int argc, char** argv) {
     const int races = argc > 1 ? std::atoi(argv[1]) : 0;
     if (races < 1) {
-        std::fprintf(stderr, "usage: race_soak N   (N races, N >= 1)\n");
+        std::fprintf(stderr, "usage: race_soak N [ASSETS_DIR]   (N races, N >= 1)\n");
         return 2;
     }
     const std::string dir = testing_support::makeTempDir("gridline-soak");
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     {
         app::GameOptions options;
         options.dataDir = dir;
+        if (argc > 2) options.assetsDir = argv[2];
         app::Game game = app::createGame(std::move(options));
         auto& engine = *game.engine;
         engine.prefs().setInt("Demo", 1);

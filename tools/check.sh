@@ -6,7 +6,9 @@
 #                                  and LeakSanitizer, into build-asan/
 #   tools/check.sh asan FILTER     only the tests whose names match the ctest regex FILTER
 #   tools/check.sh kill N          a preference writer SIGKILLed N times at random moments;
-#                                  every acknowledged write must survive each kill
+#                                  every acknowledged write must survive each kill; then
+#                                  the game killed N times in a race end and N times in a
+#                                  purchase grant: all of the result or none, nothing paid lost
 #   tools/check.sh fuzz SECONDS    each libFuzzer target for SECONDS, into build-fuzz/
 #   tools/check.sh monkey SECONDS  the seeded random player for SECONDS, ten minutes a seed
 #   tools/check.sh soak N          N level races back to back in one process, every level
@@ -92,6 +94,7 @@ run_kill() {
   local rounds="$1"
   tools/build.sh >/dev/null
   build/bench/prefs_kill_check "$rounds"
+  build/bench/result_kill_check "$rounds"
 }
 
 # The corpus each target starts from: the shipped data it reads in the game, and a few
