@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE] [--autoplay] [--pose-hash]\n"
-    "       gridline [--data-dir DIR] --script FILE --screenshot FILE.png   (what the script left on the screen)\n"
+    "       gridline [--data-dir DIR] --script FILE [--seconds N] --screenshot FILE.png   (what the script left on the screen, N s later)\n"
     "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png] [--pose-hash]\n"
     "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png] [--pose-hash]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--autoplay] --monkey SECONDS [--monkey-actions N] | --monkey-replay FILE   (random play with checks)\n"
@@ -197,8 +197,9 @@ int runGame(const CommandLine& cl) {
         }
         std::printf("script passed\n");
         if (!cl.screenshot) return 0;
-        // What the script left on the screen, drawn in a window after one more frame.
-        auto status = runWindowed(engine, {engine.time().time, cl.screenshot});
+        // What the script left on the screen, drawn in a window after one more frame, or
+        // after --seconds more of the game shown in the window (effects only run there).
+        auto status = runWindowed(engine, {engine.time().time + std::max(cl.seconds.value_or(0.0), 0.0), cl.screenshot});
         if (!status) std::fprintf(stderr, "gridline: no window could be opened for the screenshot\n");
         return status.value_or(1);
     }

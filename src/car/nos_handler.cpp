@@ -12,6 +12,8 @@
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/display_options.h"
+#include "platform/render/effects/glow.h"
+#include "platform/render/effects/particle_emitter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
@@ -107,8 +109,10 @@ void NosHandler::load() {
     } else {
         mapMarkerColor = {1, 0, 0, 0.3f};
     }
-    if (_mapSprite)
+    if (_mapSprite) {
+        if (auto* marker = _mapSprite->getComponent<platform::fx::MapMarker>()) marker->color = mapMarkerColor;
         if (auto* marker = _mapSprite->getComponent<platform::MeshRenderer>()) marker->material().color = mapMarkerColor;
+    }
 }
 
 void NosHandler::onDestroy() {
@@ -200,6 +204,9 @@ void NosHandler::speedParticles(float dt) {
         platform::Color c = speedParticlesColor;
         speedParticlesColor = blend(c, {c.r, c.g, c.b, targetAlpha}, dt * speedFactor);
     }
+    // The speed particles are drawn in their start colour.
+    if (_localParticleSystem)
+        if (auto* particles = _localParticleSystem->getComponent<platform::fx::ParticleEmitter>()) particles->tint = speedParticlesColor;
 }
 
 void NosHandler::setCameraShake(float shake) {

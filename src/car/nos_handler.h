@@ -53,8 +53,8 @@ public:
     platform::Color _nosSecondLevelColor{0.7f, 0.3f, 1, 0.45f};
     float _colorTransitionTime = 4;
     float _smoothingFOV = 2;
-    // The engine has no particle systems: the speed and wind effects are objects switched
-    // on and off, and the speed particles' colour is kept in `speedParticlesColor`.
+    // The speed and wind effects are particle emitters on objects switched on and off; the
+    // speed particles' start colour is `speedParticlesColor` (its alpha fades them in).
     platform::GameObject* _localParticleSystem = nullptr;
     platform::GameObject* _localUpwardsWindSystem = nullptr;
     platform::GameObject* _mainWindSystem = nullptr;
@@ -69,7 +69,7 @@ public:
     std::string _blueNOSEffect;     // template of the blue burst
     std::string _yellowNOSEffect;   // template of the gold burst
     platform::MeshRenderer* _carBodyMeshRenderer = nullptr;
-    platform::GameObject* _mapSprite = nullptr;
+    platform::GameObject* _mapSprite = nullptr;   // carries the car's minimap marker
 
     // --- run time ---
     bool _enableWindEffects = false;

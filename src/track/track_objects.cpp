@@ -10,6 +10,7 @@
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics_scene/mesh_collider.h"
 #include "platform/physics_scene/primitive_colliders.h"
+#include "platform/render/effects/minimap_view.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
@@ -213,9 +214,21 @@ void TrackObjects::cameras(RaceTrack& t) {
     }
     const Vec3 centre = (low + high) * 0.5f;
     const float extent = std::max(high.x - low.x, high.z - low.z);
-    place(childNamed(t.scene(), t.transform(), "Map Camera"), Vec3(centre.x, high.y + 50.0f + extent * 0.9f, centre.z),
-          glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)))
-        .setTag("Map Camera");
+    auto& mapCamera = place(childNamed(t.scene(), t.transform(), "Map Camera"),
+                            Vec3(centre.x, high.y + 50.0f + extent * 0.9f, centre.z),
+                            glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)));
+    mapCamera.setTag("Map Camera");
+    // What it shows: the road from above, drawn from the centre line, in a corner of the screen.
+    auto* map = mapCamera.getComponent<platform::fx::MinimapView>();
+    if (!map) map = &mapCamera.addComponent<platform::fx::MinimapView>();
+    std::vector<Vec3> road;
+    std::vector<float> widths;
+    for (const auto& s : line.samples) {
+        road.push_back(s.position);
+        widths.push_back(s.width);
+    }
+    // A circuit's last sample comes back to its first: the ribbon closes by itself.
+    map->setRoad(std::move(road), std::move(widths), false);
 }
 
 void TrackObjects::nos(RaceTrack& t) {

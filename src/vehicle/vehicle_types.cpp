@@ -2,6 +2,8 @@
 
 #include "vehicle/ai_car_controller.h"
 #include "vehicle/ai_route.h"
+#include "vehicle/car_effects.h"
+#include "vehicle/car_lights.h"
 #include "vehicle/car_sounds.h"
 #include "vehicle/test_driving/scripted_driver.h"
 #include "vehicle/test_driving/test_track.h"
@@ -20,6 +22,8 @@ void registerVehicleTypes(platform::ComponentTypes& types) {
     types.add<CarSounds>("CarSounds");
     types.add<Trelk_WheelCollider>("Trelk_WheelCollider");
     types.add<Trelk_Exhaust>("Trelk_Exhaust");
+    types.add<CarEffects>("CarEffects");
+    types.add<CarLights>("CarLights");
     types.add<Trelk_CameraConfig>("Trelk_CameraConfig");
     types.add<Trelk_Camera>("Trelk_Camera");
     types.add<Trelk_AIWaypointsContainer>("Trelk_AIWaypointsContainer");

@@ -57,7 +57,8 @@ SceneRenderer::SceneRenderer(Engine& engine)
       sky_(shaders::kSkyVertex, shaders::kSkyFragment),
       shadow_(shaders::kShadowVertex, shaders::kShadowFragment),
       meshes_(engine.resources().assetsDir()),
-      textures_(engine.resources().assetsDir()) {
+      textures_(engine.resources().assetsDir()),
+      effects_(engine) {
     glGenVertexArrays(1, &emptyVao_);
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &shadowVao_);
@@ -113,6 +114,7 @@ bool SceneRenderer::draw(Vec2 screenSize) {
     const Vec2 scaled = glm::max(glm::floor(screenSize * resolutionScale_), Vec2(1));
     if (resolutionScale_ >= 1.0f || !prepareTarget(scaled)) {
         drawCameras(screenSize);
+        drawCalls_ += effects_.drawScreen(screenSize);
         return true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
@@ -123,6 +125,7 @@ bool SceneRenderer::draw(Vec2 screenSize) {
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, GLsizei(screenSize.x), GLsizei(screenSize.y));
+    drawCalls_ += effects_.drawScreen(screenSize);
     return true;
 }
 
@@ -164,6 +167,7 @@ void SceneRenderer::drawCameras(Vec2 screenSize) {
         // The sky after the surfaces, on the far plane: only what they left uncovered is shaded.
         if (camera->clearFlags == CameraClear::Skybox) drawSky(*camera, viewProjection, sun);
         drawShadows(*camera, viewProjection);
+        drawCalls_ += effects_.drawWorld(*camera, viewProjection);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

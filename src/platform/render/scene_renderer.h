@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/effects/effects_renderer.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/surface_textures.h"
@@ -50,6 +51,7 @@ private:
     GlProgram shadow_;
     MeshLibrary meshes_;
     SurfaceTextures textures_;
+    fx::EffectsRenderer effects_;  // particles, skid marks, lamp glows, the minimap
     unsigned emptyVao_ = 0;
     unsigned shadowVao_ = 0, shadowVbo_ = 0;
     std::vector<Camera*> cameras_;  // this frame's, in depth order
