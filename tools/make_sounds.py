@@ -159,6 +159,31 @@ def squeal(seconds=1.0, freq=820):
     return out
 
 
+def whine(freq, seconds=1.0, hiss=0.08, seed=31):
+    """A loop of gear or turbine whine: whole cycles of a tone and its octave over a little air."""
+    cycles = round(freq * seconds)
+    seconds = cycles / freq
+    air = loop_noise(seconds, 0.3, seed)
+    out = []
+    for i in frames(seconds):
+        t = i / RATE
+        phase = 2 * math.pi * freq * t
+        out.append(0.5 * math.sin(phase) + 0.18 * math.sin(2 * phase) + hiss * air[i])
+    return out
+
+
+def gear_shift():
+    """A short mechanical clunk: a falling thump, a click of the lever, a breath of noise."""
+    thump = [v * math.exp(-35 * i / RATE) for i, v in enumerate(sweep(170, 55, 0.12, 0.9))]
+    return mix((thump, 0), (tone(2600, 0.03, 120, (1.0, 0.4)), 0.005),
+               (noise(0.08, 0.4, seed=33, shape=lambda t: 0.3 * math.exp(-40 * t)), 0.0), (tone(1, 0.22, 0, (0,)), 0))
+
+
+def turbo_blow_off():
+    """The valve venting when the throttle lifts: a bright hiss that flutters as it dies away."""
+    return noise(0.5, 0.15, seed=35, shape=lambda t: math.exp(-5 * t) * (0.6 + 0.4 * math.sin(2 * math.pi * 26 * t)))
+
+
 def race_sounds():
     write("race/skid.wav", squeal())
     write("race/wind.wav", loop_noise(2.0, 0.97, seed=23, shape=lambda t: 0.8 + 0.2 * math.sin(math.pi * t)))
@@ -175,6 +200,10 @@ def race_sounds():
     write("race/position.wav", sweep(600, 1200, 0.25, 0.5))
     write("race/music.wav", music(13.72, 140, RACE_CHORDS))  # eight whole bars: the loop has no gap
     write("race/pause_music.wav", music(12.0, 80, MENU_CHORDS, kick=False))
+    write("race/gear_shift.wav", gear_shift())
+    write("race/reverse_whine.wav", whine(1400, seed=31))
+    write("race/turbo_whistle.wav", whine(2900, hiss=0.25, seed=37))
+    write("race/turbo_blow_off.wav", turbo_blow_off())
 
 
 def main():

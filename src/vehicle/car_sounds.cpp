@@ -32,6 +32,21 @@ float CarSounds::windVolume(float speedKmh) {
     return std::clamp((std::abs(speedKmh) - kWindStartSpeed) / (kWindFullSpeed - kWindStartSpeed), 0.0f, 1.0f);
 }
 
+bool CarSounds::turboStep(Turbo& turbo, float throttle, float rpm, float maxRpm, float dt) {
+    const float gas = std::clamp(throttle, 0.0f, 1.0f);
+    const float revs = std::clamp((rpm / std::max(maxRpm, 1.0f) - kTurboRevs) / (1.0f - kTurboRevs), 0.0f, 1.0f);
+    const bool lifted = turbo.lastThrottle > 0.5f && gas <= 0.1f;
+    turbo.lastThrottle = gas;
+    if (lifted && turbo.spool >= kBlowOffSpool) {
+        turbo.spool = 0;
+        return true;
+    }
+    const float target = gas * revs;
+    const float rate = target > turbo.spool ? 1.5f : 8.0f;
+    turbo.spool += (target - turbo.spool) * std::clamp(dt * rate, 0.0f, 1.0f);
+    return false;
+}
+
 void CarSounds::load() {
     car_ = gameObject().getComponent<Trelk_CarControllerV3>();
     if (!car_ || !car_->allAudioSources) {
@@ -54,11 +69,15 @@ void CarSounds::load() {
     windSound = make("Wind Sound", settings.windClip, true);
     crashSound = make("Crash Sound", "", false);
     crashSound->setVolume(1.0f);
+    turboSound = make("Turbo Sound", settings.turboClip, true);
+    blowOffSound = make("Turbo Blow Off Sound", "", false);
+    blowOffSound->setVolume(1.0f);
 }
 
 void CarSounds::lateUpdate() {
     if (!car_ || !engine().presenting()) return;
     followEngine(float(engine().time().unscaledDeltaTime));
+    followTurbo(float(engine().time().deltaTime));
     if (windSound) {
         windSound->setVolume(windVolume(car_->speed));
         if (windSound->volume() > 0 && !windSound->isPlaying()) windSound->play();
@@ -84,6 +103,20 @@ void CarSounds::followEngine(float dt) {
         s->setVolume(lerp01(s->volume(), volumes[i], follow));
         s->setPitch(lerp01(s->pitch(), m.pitch, follow));
     }
+}
+
+void CarSounds::followTurbo(float dt) {
+    if (dt <= 0) return;  // paused: the turbo holds
+    const float throttle = car_->engineRunning ? car_->effectiveThrottle() : 0.0f;
+    if (turboStep(turbo_, throttle, car_->engineRPM, car_->maxEngineRPM, dt)) {
+        const auto& clip = Trelk_Settings::Instance(engine()).turboBlowOffClip;
+        if (blowOffSound && !clip.empty()) blowOffSound->playOneShot(clip, 0.8f);
+    }
+    if (!turboSound || !turboSound->clip()) return;
+    turboSound->setVolume(turbo_.spool * kWhistleVolume);
+    turboSound->setPitch(0.8f + 0.6f * turbo_.spool);
+    if (turbo_.spool > 0.02f && !turboSound->isPlaying()) turboSound->play();
+    else if (turbo_.spool <= 0.02f && turboSound->isPlaying()) turboSound->stop();
 }
 
 // A hit: a new contact with anything but the ground that takes a good part of the car's

@@ -5,8 +5,12 @@
 // it to the car at load; its sources hang below "All Audio Sources" so the race routes
 // them into its Cars group.
 //
-// The layers and the wind only follow the car while the game is shown (headless has
-// nothing to hear); a hit is an event and plays either way.
+// A turbo whistles as it spools up on throttle at revs and vents (the blow-off) when the
+// throttle lifts after it has built boost: at a gear change, on the brake. The gear-shift
+// clunk and the reversing whine are the controller's own (its gearbox step plays them).
+//
+// The layers, the wind and the turbo only follow the car while the game is shown (headless
+// has nothing to hear); a hit is an event and plays either way.
 #include "platform/component.h"
 
 namespace platform::audio { class AudioSource; }
@@ -25,6 +29,11 @@ public:
     static constexpr float kWindStartSpeed = 60.0f;
     static constexpr float kWindFullSpeed = 220.0f;
     static constexpr float kMinPitch = 0.75f, kMaxPitch = 1.75f;
+    // The turbo builds boost only above this share of the top revs, and vents on a lift
+    // only with at least kBlowOffSpool of it.
+    static constexpr float kTurboRevs = 0.3f;
+    static constexpr float kBlowOffSpool = 0.5f;
+    static constexpr float kWhistleVolume = 0.35f;
 
     void load() override;
     void lateUpdate() override;
@@ -35,6 +44,8 @@ public:
     platform::audio::AudioSource* engineSoundIdle = nullptr;
     platform::audio::AudioSource* windSound = nullptr;
     platform::audio::AudioSource* crashSound = nullptr;
+    platform::audio::AudioSource* turboSound = nullptr;    // the whistle, by the spool
+    platform::audio::AudioSource* blowOffSound = nullptr;  // the vent on a lift
 
     // The layers' target pitch and volumes for an engine state (pure, for the frame step).
     struct EngineMix {
@@ -42,9 +53,19 @@ public:
     };
     static EngineMix engineMix(float rpm, float maxRpm, float throttle);
     static float windVolume(float speedKmh);
+    // One frame of the turbo: `spool` (0..1) follows throttle times revs, up in about a
+    // second and down fast; true when this frame's lift vents it (spool is then 0).
+    struct Turbo {
+        float spool = 0, lastThrottle = 0;
+    };
+    static bool turboStep(Turbo& turbo, float throttle, float rpm, float maxRpm, float dt);
+    float turboSpool() const { return turbo_.spool; }
 
 private:
     void followEngine(float dt);
+    void followTurbo(float dt);
+
+    Turbo turbo_;
 
     Trelk_CarControllerV3* car_ = nullptr;
 };

@@ -40,7 +40,9 @@ void Trelk_CarControllerV3::ChangingGear(int gear) {
     const auto& clips = settings_->gearShiftingClips;
     if (gearShiftingSound && !clips.empty()) {
         gearShiftingSound->setVolume(1.0f);
-        gearShiftingSound->playOneShot(clips[size_t(engine().random().range(0, int(clips.size())))]);
+        // One clip needs no draw from the game's random numbers (a sound must not change the race).
+        const size_t pick = clips.size() == 1 ? 0 : size_t(engine().random().range(0, int(clips.size())));
+        gearShiftingSound->playOneShot(clips[pick]);
     }
     pendingGear_ = gear;
     gearChangeDue_ = engine().time().time + gearShiftingDelay;

@@ -42,6 +42,7 @@ void Trelk_Settings::fields(platform::FieldVisitor& v) {
     v.field("brakeClip", brakeClip);
     v.field("NOSClip", NOSClip);
     v.field("turboClip", turboClip);
+    v.field("turboBlowOffClip", turboBlowOffClip);
     v.field("blowoutClip", blowoutClip);
     v.field("exhaustFlameClips", exhaustFlameClips);
     v.field("engineClipOn", engineClipOn);

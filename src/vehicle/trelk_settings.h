@@ -32,7 +32,8 @@ public:
     std::string windClip;
     std::string brakeClip;
     std::string NOSClip;
-    std::string turboClip;
+    std::string turboClip;           // the turbo's whistle (CarSounds)
+    std::string turboBlowOffClip;    // its vent when the throttle lifts
     std::vector<std::string> blowoutClip;
     std::vector<std::string> exhaustFlameClips;
     // The race cars' engine layers (on throttle, off throttle, idle) and tyre skid loop.

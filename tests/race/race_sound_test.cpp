@@ -200,6 +200,75 @@ TEST_F(RaceSound, TheTapScreenIsSilentAndPauseMutesOnlyTheCars) {
     EXPECT_TRUE(heard("Audio\\Race\\Gameplay Music"));
 }
 
+// The gearbox's sounds in a driven race: a clunk at each change up, the whine only while
+// the car is in reverse (a computer driver backing off a wall puts it there).
+TEST_F(RaceSound, GearsClunkAndReverseWhines) {
+    openLevel(kTimeAttack);
+    startRace();
+    ASSERT_TRUE(heardWithin("Audio\\Race Car\\Gear Shift", 10)) << "the car pulls away through its gears";
+    EXPECT_FALSE(heard("Audio\\Race Car\\Gear Shift")->loop);
+    game->advance(2.0);
+    EXPECT_GT(controller().currentGear, 0);
+    EXPECT_FALSE(heard("Audio\\Race Car\\Reverse Whine")) << "not in reverse";
+
+    controller().direction = -1;  // as the computer driver's recovery does
+    game->frames(1);
+    const Voice* whine = heard("Audio\\Race Car\\Reverse Whine");
+    ASSERT_NE(whine, nullptr);
+    EXPECT_TRUE(whine->loop);
+    for (double t = 0; t < 5 && controller().direction == -1; t += 0.05) game->advance(0.05);
+    ASSERT_EQ(controller().direction, 1) << "off the brake the gearbox goes forward again";
+    game->frames(1);
+    EXPECT_FALSE(heard("Audio\\Race Car\\Reverse Whine")) << "quiet again going forwards";
+}
+
+// The turbo in a shown race: it whistles on throttle and vents when the throttle lifts.
+TEST_F(RaceSound, TheTurboWhistlesOnThrottleAndVentsOnALift) {
+    openLevel(kTimeAttack);
+    engine().setPresenting(true);
+    startRace();
+    auto& inputs = *player().getComponent<car::CustomInputs>();
+    // Through the first gears: each change lifts the throttle, and a spooled turbo vents.
+    ASSERT_TRUE(heardWithin("Audio\\Race Car\\Turbo Whistle", 5));
+    EXPECT_TRUE(heard("Audio\\Race Car\\Turbo Whistle")->loop);
+    game->advance(1.0);  // any vent of the last change has ended
+    for (double t = 0; t < 10 && sounds().turboSpool() < CarSounds::kBlowOffSpool; t += 0.05) game->advance(0.05);
+    ASSERT_GE(sounds().turboSpool(), CarSounds::kBlowOffSpool) << "boost built up";
+    inputs.onBrakeDown();
+    EXPECT_TRUE(heardWithin("Audio\\Race Car\\Turbo Blow Off", 0.2)) << "the lift vents it";
+    game->advance(1.0);
+    EXPECT_FALSE(heard("Audio\\Race Car\\Turbo Whistle")) << "no boost on the brake";
+}
+
+TEST(TurboSound, SpoolsWithThrottleAtRevsAndVentsOnlyWhenBuiltUp) {
+    struct Case {
+        const char* what;
+        float spoolBefore, throttleBefore, throttle, rpm;
+        bool vents;
+    };
+    const Case cases[] = {
+        {"a lift with boost", 0.8f, 1.0f, 0.0f, 6000, true},
+        {"a lift with little boost", 0.3f, 1.0f, 0.0f, 6000, false},
+        {"easing off, not lifting", 0.8f, 1.0f, 0.4f, 6000, false},
+        {"staying off the throttle", 0.8f, 0.0f, 0.0f, 6000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CarSounds::Turbo turbo{c.spoolBefore, c.throttleBefore};
+        EXPECT_EQ(CarSounds::turboStep(turbo, c.throttle, c.rpm, 7000, 0.01f), c.vents);
+        if (c.vents) EXPECT_EQ(turbo.spool, 0.0f);
+    }
+    // Full throttle at the top spools up in about a second; at low revs it builds nothing.
+    CarSounds::Turbo high, low;
+    for (int i = 0; i < 100; ++i) {
+        CarSounds::turboStep(high, 1, 7000, 7000, 0.01f);
+        CarSounds::turboStep(low, 1, 1500, 7000, 0.01f);
+    }
+    EXPECT_GT(high.spool, 0.7f);
+    EXPECT_LT(high.spool, 1.0f);
+    EXPECT_EQ(low.spool, 0.0f);
+}
+
 // The engine's layers: idle at rest, the on-throttle layer at full revs with the pitch up.
 TEST(CarSoundMix, TheLayersFollowTheEngine) {
     struct Case {
