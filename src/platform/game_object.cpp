@@ -13,8 +13,9 @@ GameObject::~GameObject() = default;
 Engine& GameObject::engine() const { return scene_->engine(); }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
-    if (!component->type_) component->type_ = engine().types().byCppType(typeid(*component));
-    const uint8_t steps = component->type_ ? component->type_->steps : kEveryStep;
+    Component& c = *component;
+    if (!c.type_) c.type_ = engine().types().byCppType(typeid(c));
+    const uint8_t steps = c.type_ ? c.type_->steps : kEveryStep;
     return attach(std::move(component), steps);
 }
 
