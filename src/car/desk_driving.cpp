@@ -11,6 +11,7 @@
 #include "platform/input/key_bindings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_actions.h"
 #include "platform/ui/ui_system.h"
 
@@ -52,6 +53,7 @@ void DeskDriving::fields(platform::FieldVisitor& v) {
     v.ref("controlSelectPanel", controlSelectPanel);
     v.refs("controlChoices", controlChoices);
     v.ref("keyHelp", keyHelp);
+    v.ref("keyHelpText", keyHelpText);
 }
 
 void DeskDriving::load() {
@@ -82,6 +84,47 @@ void DeskDriving::readBindings() {
         if (control.action == "Steer Right") right = control.keys;
     }
     if (!left.empty() || !right.empty()) engine().input().setAxisKeys("Horizontal", left, right);
+    if (keyHelpText) keyHelpText->setText(keyHelpWithKeys(keyHelpText->text(), keys, prefs));
+}
+
+std::string DeskDriving::keyHelpWithKeys(const std::string& pattern, const platform::KeyBindings& keys, const platform::Prefs& prefs) {
+    using platform::KeyBindings;
+    auto joined = [](const std::vector<std::string>& names, const char* separator) {
+        std::string text;
+        for (const auto& n : names) text += (text.empty() ? "" : separator) + n;
+        return text.empty() ? std::string("-") : text;
+    };
+    std::vector<std::string> pad;
+    for (const auto& action : keys.actions())
+        for (const auto& k : keys.keys(prefs, action.name))
+            if (KeyBindings::isGamepad(k)) {
+                std::string name = KeyBindings::displayName(k).substr(4);  // without "Pad "
+                if (name.rfind("Stick ", 0) == 0) name = "Stick";           // one word for its directions
+                if (std::find(pad.begin(), pad.end(), name) == pad.end()) pad.push_back(name);
+            }
+    std::string text;
+    size_t at = 0;
+    while (at < pattern.size()) {
+        const size_t open = pattern.find('{', at), close = open == std::string::npos ? open : pattern.find('}', open);
+        if (close == std::string::npos) {
+            text += pattern.substr(at);
+            break;
+        }
+        text += pattern.substr(at, open - at);
+        const std::string name = pattern.substr(open + 1, close - open - 1);
+        if (name == "Gamepad") {
+            text += joined(pad, ", ");
+        } else if (keys.find(name)) {
+            std::vector<std::string> board;
+            for (const auto& k : keys.keys(prefs, name))
+                if (!KeyBindings::isGamepad(k)) board.push_back(KeyBindings::displayName(k));
+            text += joined(board, "/");
+        } else {
+            text += pattern.substr(open, close - open + 1);  // not a control: left as written
+        }
+        at = close + 1;
+    }
+    return text;
 }
 
 void DeskDriving::update() {

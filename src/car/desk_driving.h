@@ -21,6 +21,11 @@
 
 namespace platform {
 class GameObject;
+class Prefs;
+class KeyBindings;
+}
+namespace platform::ui {
+class Text;
 }
 
 namespace car {
@@ -51,6 +56,13 @@ public:
     platform::GameObject* controlSelectPanel = nullptr;     // shown while the mode is chosen
     std::vector<platform::GameObject*> controlChoices;       // its buttons, left to right
     platform::GameObject* keyHelp = nullptr;                 // the line that explains the keys
+    // Its text, written with the player's keys: "{Brake}" becomes the keyboard keys of the
+    // action "Brake" ("Down/S"), "{Gamepad}" the gamepad inputs of every control.
+    platform::ui::Text* keyHelpText = nullptr;
+
+    // `pattern` with each "{Action}" replaced by that action's keyboard keys and "{Gamepad}"
+    // by the gamepad inputs of all actions, as the player reads them.
+    static std::string keyHelpWithKeys(const std::string& pattern, const platform::KeyBindings& keys, const platform::Prefs& prefs);
 
     void fields(platform::FieldVisitor& v) override;
     void load() override;

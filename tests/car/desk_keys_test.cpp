@@ -5,6 +5,7 @@
 #include "car/car_dash_board.h"
 #include "platform/input.h"
 #include "platform/input/key_bindings.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 #include "platform/prefs/prefs.h"
@@ -149,7 +150,11 @@ TEST_F(DeskKeys, ThePlayersOwnKeysDriveTheCar) {
     };
     choose("Steer Right", "k");
     choose("Pause", "q");
+    choose("NOS", "Gamepad Y");  // the camera's, which takes RB
     racing();
+    EXPECT_EQ(object("Key Help Text")->getComponent<platform::ui::Text>()->text(), "Steer: Left/A, K   Brake: Down/S   Drift: Space   NOS: Shift/N\n"
+                                     "Reset: R   Camera: C   Pause: Esc/Q   Gamepad: Stick, LB, X, Y, Back, RB, Start")
+        << "the key help shows the player's keys";
     key("Right", true);
     EXPECT_FLOAT_EQ(inputs->_targetInput, 0) << "the old key no longer steers";
     key("Right", false);

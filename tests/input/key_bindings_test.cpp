@@ -49,7 +49,7 @@ TEST_F(Bindings, AKeyReplacesTheControlsKeysOfItsKindAndMovesFromAnother) {
     const Case cases[] = {
         {"a free key", "Steer Left", "j", O::Bound, {"Gamepad Stick Left", "j"}, "", {}},
         {"a key of another control, which takes the old one", "Steer Left", "s", O::Moved, {"Gamepad Stick Left", "s"},
-         "Brake", {"Down", "Left", "Gamepad LB", "Gamepad LT"}},
+         "Brake", {"Down", "Left", "Gamepad LB"}},
         {"a gamepad button keeps the keyboard keys", "NOS", "Gamepad X", O::Moved, {"Shift", "n", "Gamepad X"},
          "Handbrake", {"Space", "Gamepad RB"}},
         {"a key it already has", "Steer Left", "a", O::Unchanged, {"Left", "a", "Gamepad Stick Left"}, "", {}},
@@ -101,7 +101,7 @@ TEST_F(Bindings, AStoredChoiceWithNoKeyInItGivesTheDefaultsAndALogLine) {
     for (const char* stored : {"", "|||", "Escape|F12"}) {
         SCOPED_TRACE(stored);
         prefs().setString("Keys Brake", stored);
-        EXPECT_EQ(shipped().keys(prefs(), "Brake"), (Keys{"Down", "s", "Gamepad LB", "Gamepad LT"}));
+        EXPECT_EQ(shipped().keys(prefs(), "Brake"), (Keys{"Down", "s", "Gamepad LB"}));
         EXPECT_TRUE(game.logContains("\"Keys Brake\" holds no key"));
     }
     prefs().setString("Keys Brake", "Escape|x");

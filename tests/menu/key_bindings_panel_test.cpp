@@ -47,19 +47,19 @@ TEST_F(ControlsPage, AKeyPressedForTheQuestionBindsAndShowsOnItsRow) {
     // A key of another control moves here, and the page says what happened.
     press("Change Brake Button");
     tap("d");
-    EXPECT_EQ(keys("Brake"), (Keys{"Gamepad LB", "Gamepad LT", "d"}));
+    EXPECT_EQ(keys("Brake"), (Keys{"Gamepad LB", "d"}));
     EXPECT_EQ(keys("Steer Right"), (Keys{"Right", "Down", "Gamepad Stick Right"}));
     EXPECT_EQ(text("Controls Message Text"), "D moved from Steer right to Brake. Steer right now uses Down.");
     EXPECT_EQ(text("Steer Right Keys Text"), "Right, Down / Pad Stick Right");
 
     restart();
     EXPECT_EQ(text("Steer Left Keys Text"), "J / Pad Stick Left") << "kept across a restart";
-    EXPECT_EQ(text("Brake Keys Text"), "D / Pad LB, Pad LT");
+    EXPECT_EQ(text("Brake Keys Text"), "D / Pad LB");
     press("Settings Button");
     press("Controls Button");
     press("Reset Keys Button");
     EXPECT_EQ(text("Steer Left Keys Text"), "Left, A / Pad Stick Left");
-    EXPECT_EQ(keys("Brake"), (Keys{"Down", "s", "Gamepad LB", "Gamepad LT"}));
+    EXPECT_EQ(keys("Brake"), (Keys{"Down", "s", "Gamepad LB"}));
 }
 
 TEST_F(ControlsPage, EscapeCancelsTheQuestionAndNothingElse) {
