@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/detail/queries.h"
 
@@ -103,12 +104,15 @@ void GroundIndex::rebuild(const World::Impl& world) {
     for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
     cellStart_ = count;
     cellItems_.resize(cellStart_.back());
+    cellTop_.assign(std::size_t(nx_) * std::size_t(nz_), -std::numeric_limits<float>::infinity());
     for (std::uint32_t item = 0; item < bounds.size(); ++item)
         if (auto r = cellsOf(bounds[item].first, bounds[item].second))
             for (int j = r->z0; j <= r->z1; ++j)
-                for (int i = r->x0; i <= r->x1; ++i)
-                    cellItems_[count[std::size_t(j) * std::size_t(nx_) + std::size_t(i)]++] = {bounds[item].first,
-                                                                                             bounds[item].second, item};
+                for (int i = r->x0; i <= r->x1; ++i) {
+                    const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
+                    cellItems_[count[cell]++] = {bounds[item].first, bounds[item].second, item};
+                    if (item < triangles_.size()) cellTop_[cell] = std::max(cellTop_[cell], bounds[item].second.y);
+                }
 }
 
 void GroundIndex::beginStep(const World::Impl& world) {
@@ -206,6 +210,29 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
     hit.distance = best * glm::length(ray);
     hit.collider = collider;
     return hit;
+}
+
+bool GroundIndex::anyTriangleNear(const World::Impl& world, const Collider& mesh, glm::vec3 lo, glm::vec3 hi) {
+    if (dirty_) rebuild(world);
+    const auto r = cellsOf(lo, hi);
+    if (!r) return false;
+    // Nearly always the box is above everything in its cells: a car on its wheels.
+    bool aboveAll = true;
+    for (int j = r->z0; j <= r->z1 && aboveAll; ++j)
+        for (int i = r->x0; i <= r->x1 && aboveAll; ++i)
+            aboveAll = cellTop_[std::size_t(j) * std::size_t(nx_) + std::size_t(i)] < lo.y;
+    if (aboveAll) return false;
+    for (int j = r->z0; j <= r->z1; ++j)
+        for (int i = r->x0; i <= r->x1; ++i) {
+            const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
+            for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                const CellItem& entry = cellItems_[k];
+                if (entry.item < triangles_.size() && triangles_[entry.item].collider == &mesh &&
+                    overlaps(lo, hi, entry.lo, entry.hi))
+                    return true;
+            }
+        }
+    return false;
 }
 
 }  // namespace platform::physics::detail

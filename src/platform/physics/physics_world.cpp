@@ -252,6 +252,7 @@ void World::step(float dt) {
     for (auto& wheel : w.wheels) wheel->impl().step(dt, g);
 
     // Zero sub-steps: Bullet takes exactly dt, the engine owns the fixed-step clock.
+    w.events.beginStep();
     w.dynamics.stepSimulation(dt, 0, dt);
 
     for (auto& body : w.bodies) {

@@ -11,8 +11,13 @@ constexpr float kTouchDistance = 0.005f;
 
 }  // namespace
 
+void EventCollector::beginStep() { triggerPairs_.clear(); }
+
+void EventCollector::addTriggerOverlap(Collider& trigger, Collider& other) {
+    triggerPairs_.push_back({trigger.id(), other.id(), &trigger, &other});
+}
+
 void EventCollector::collect(btCollisionDispatcher& dispatcher) {
-    triggerPairs_.clear();
     triggerEvents_.clear();
     contactEvents_.clear();
     const int manifolds = dispatcher.getNumManifolds();

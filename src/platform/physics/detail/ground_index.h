@@ -25,6 +25,8 @@ public:
     void beginStep(const World::Impl& world);
     // The closest solid hit on the segment, as World::raycast finds it.
     std::optional<RayHit> raycast(const World::Impl& world, glm::vec3 from, glm::vec3 to, const QueryFilter& filter);
+    // Whether a triangle of the static mesh collider has bounds that meet the box lo..hi.
+    bool anyTriangleNear(const World::Impl& world, const Collider& mesh, glm::vec3 lo, glm::vec3 hi);
 
 private:
     struct Triangle {
@@ -61,6 +63,7 @@ private:
     int nx_ = 0, nz_ = 0;
     std::vector<std::uint32_t> cellStart_;
     std::vector<CellItem> cellItems_;
+    std::vector<float> cellTop_;    // the highest point of any item in the cell
     // Each item is tested once per ray even when the ray's bounds span several cells.
     std::vector<std::uint32_t> visitedAt_;
     std::uint32_t rayCount_ = 0;

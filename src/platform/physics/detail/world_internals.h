@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/detail/bullet_math.h"
+#include "platform/physics/detail/narrow_phase.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/tyre_model.h"
 
@@ -63,6 +64,10 @@ struct ContactKey {
 // Turns Bullet's contact manifolds into trigger enter/exit and contact events.
 class EventCollector {
 public:
+    // Before the world's step: overlaps found during the step are added, then collected.
+    void beginStep();
+    // A trigger pair the dispatcher tested itself, without contact points.
+    void addTriggerOverlap(Collider& trigger, Collider& other);
     void collect(btCollisionDispatcher& dispatcher);
     void forget(const Collider& collider);   // before a collider is destroyed
     const std::vector<TriggerEvent>& triggerEvents() const { return triggerEvents_; }
@@ -110,7 +115,7 @@ struct World::Impl {
     void staticCollidersChanged();
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    detail::WorldDispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};

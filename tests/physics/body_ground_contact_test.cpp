@@ -1,0 +1,92 @@
+// A car's wheels carry it over the track, so its body only meets the road's triangles when
+// it is on its roof, on its side, nose down, or bottoming out. Those landings must still
+// hold the body on the mesh, with contacts reported, after any number of steps clear of it.
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "test_car.h"
+
+namespace gridline_test {
+namespace {
+
+const glm::vec3 kBodyHalfExtents{0.9f, 0.3f, 2.2f};
+
+// Height of the body box's lowest corner.
+float lowestCorner(const RigidBody& body, glm::vec3 half) {
+    float lowest = 1e9f;
+    for (float x : {-half.x, half.x})
+        for (float y : {-half.y, half.y})
+            for (float z : {-half.z, half.z}) lowest = std::min(lowest, (body.position() + body.rotation() * glm::vec3(x, y, z)).y);
+    return lowest;
+}
+
+bool touches(const World& world, const Collider& ground) {
+    const auto& contacts = world.contactEvents();
+    return std::any_of(contacts.begin(), contacts.end(), [&](const ContactEvent& e) { return e.a == &ground || e.b == &ground; });
+}
+
+TEST(BodyGroundContact, ABodyLandingOnTheTrackMeshRestsOnItWhicheverWayItFalls) {
+    struct Case {
+        const char* what;
+        glm::quat rotation;
+    };
+    const Case cases[] = {
+        {"on its roof", glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1))},
+        {"on its side", glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1))},
+        {"nose down", glm::angleAxis(glm::radians(80.0f), glm::vec3(1, 0, 0))},
+        {"rolled and pitched", glm::angleAxis(glm::radians(150.0f), glm::normalize(glm::vec3(1, 0, 1)))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        const Collider& ground = addFlatGround(world, 50.0f, 20);
+        BodyDesc desc;
+        desc.mass = 1200.0f;
+        desc.position = {0.3f, 5.0f, -0.7f};
+        desc.rotation = c.rotation;
+        desc.sleepingAllowed = false;
+        RigidBody& body = world.createBody(desc);
+        ColliderDesc box;
+        box.shape = BoxShape{kBodyHalfExtents};
+        world.addCollider(box, &body);
+
+        int stepsClear = 0, stepsTouching = 0;
+        float lowest = 1e9f;
+        for (int i = 0; i < 600; ++i) {
+            world.step(kStep);
+            if (touches(world, ground)) ++stepsTouching;
+            else if (stepsTouching == 0) ++stepsClear;
+            lowest = std::min(lowest, lowestCorner(body, kBodyHalfExtents));
+        }
+        EXPECT_GT(stepsClear, 50);       // it fell for a while clear of the mesh
+        EXPECT_GT(stepsTouching, 300);   // then stayed on it
+        EXPECT_GT(lowest, -0.12f);       // never deeper than one step's fall at 10 m/s
+        EXPECT_NEAR(lowestCorner(body, kBodyHalfExtents), 0.0f, 0.05f);
+        EXPECT_NEAR(glm::length(body.linearVelocity()), 0.0f, 0.05f);
+    }
+}
+
+// A car dropped onto soft undamped springs bottoms out: its body box meets the road and
+// stops it where the wheels do not.
+TEST(BodyGroundContact, ACarLandingHardBottomsOutOnItsBody) {
+    World world;
+    const Collider& ground = addFlatGround(world);
+    TestCarSetup setup;
+    setup.suspension.spring = 500.0f;
+    setup.suspension.damper = 0.0f;
+    TestCar car = makeTestCar(world, {0, setup.restHeight() + 1.5f, 0}, glm::quat(1, 0, 0, 0), setup);
+    bool bodyTouched = false;
+    float lowest = 1e9f;
+    for (int i = 0; i < 300; ++i) {
+        world.step(kStep);
+        bodyTouched = bodyTouched || touches(world, ground);
+        lowest = std::min(lowest, lowestCorner(*car.body, setup.chassisHalfExtents));
+    }
+    EXPECT_TRUE(bodyTouched);
+    EXPECT_GT(lowest, -0.05f);
+}
+
+}  // namespace
+}  // namespace gridline_test
