@@ -1,15 +1,19 @@
 #include "app/autoplay.h"
 
+#include "car/nos_handler.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_actions.h"
 #include "race/computer_driver.h"
 #include "race/demo_gameplay.h"
 #include "race/gamemanager.h"
+#include "vehicle/trelk_car_controller.h"
 
 namespace app {
 namespace {
 
 constexpr double kReactionSeconds = 0.5;
+constexpr float kNosToFire = 0.6f;  // share of a full tank
+constexpr float kNosFromSpeed = 60;  // km/h: below it the boost only spins the wheels
 
 bool shown(platform::Scene& scene, const char* name) {
     auto* object = scene.findIncludingInactive(name);
@@ -66,7 +70,24 @@ void Autoplay::playRace() {
             return;
         }
     }
-    if (manager->gameDecision() || manager->paused()) manager->confirmOpenDialog();
+    if (manager->gameDecision() || manager->paused()) {
+        manager->confirmOpenDialog();
+        return;
+    }
+    if (manager->gameplayStarted()) useNos();
+}
+
+// Like a player, it fires the NOS (both levels) once the car is rolling and the tank holds
+// enough for a good boost. It presses the HUD's NOS control, so a locked or hidden control
+// (the demo race before its NOS hint, the pause) is left alone.
+void Autoplay::useNos() {
+    auto* car = Gamemanager::_player;
+    auto* nos = car ? car->getComponent<car::NosHandler>() : nullptr;
+    auto* controller = car ? car->getComponent<vehicle::Trelk_CarControllerV3>() : nullptr;
+    if (!nos || !controller || nos->_nosLevel >= 2) return;
+    const bool worthIt = controller->NoS >= kNosToFire * controller->MaxNoSAmmount && controller->speed >= kNosFromSpeed;
+    if (nos->_nosLevel == 0 && !worthIt) return;
+    press(scene(), "NOS Button");
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@ public:
 
 private:
     void playRace();
+    void useNos();
     uint64_t seatedCar_ = 0;  // the player's car it handed to a computer driver
     double nextAction_ = 0;   // real seconds: it acts at most this often, like a player
 };

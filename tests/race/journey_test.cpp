@@ -54,6 +54,11 @@ TEST_F(RaceJourney, ALevelRaceOfEachModeFromTheGarageToTheResultAndBack) {
     EXPECT_EQ(pref("DT#0Count"), "2\n") << "three races finished, the task's target of 2 reached";
 }
 
+TEST_F(RaceJourney, TheUnattendedPlayerInTheStarterCarOutlastsTheFirstElimination) {
+    auto run = script("autoplay_elimination.txt");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST_F(RaceJourney, AutoplayWithoutAScriptPlaysTheDemoRaceThroughToTheMenu) {
     auto run = testing_support::runGridline("--headless --autoplay --seconds 900 --data-dir " + dir);
     ASSERT_EQ(run.status, 0) << run.output;
