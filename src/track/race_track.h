@@ -16,6 +16,11 @@
 
 namespace track {
 
+// The box a piece of scenery (a tree, a stand, a building, …) takes up, in the track's frame.
+struct SceneryBounds {
+    platform::Vec3 low, high;
+};
+
 class RaceTrack : public platform::Component {
 public:
     std::string track;  // the track file, relative to the assets folder ("tracks/harbour.json")
@@ -41,6 +46,8 @@ public:
     // The drivable surface: the road and verge objects, which carry its static colliders.
     platform::GameObject* road() const { return road_; }
     platform::GameObject* verge() const { return verge_; }
+    // Each piece of scenery's box (the models merge them by colour).
+    const std::vector<SceneryBounds>& sceneryBounds() const { return sceneryBounds_; }
 
 private:
     friend struct TrackObjects;
@@ -54,6 +61,7 @@ private:
     std::vector<BrakeZonePlan> brakeZones_;
     platform::GameObject* road_ = nullptr;
     platform::GameObject* verge_ = nullptr;
+    std::vector<SceneryBounds> sceneryBounds_;
 };
 
 }  // namespace track

@@ -3,6 +3,7 @@
 // reached), merged into one model per colour so a track is a handful of draws.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "platform/game_object.h"
@@ -31,15 +32,33 @@ float jitter(uint32_t seed) {
 
 struct Painter {
     std::map<std::string, std::pair<Color, std::vector<Vec3>>> byColour;
+    // The box of everything drawn so far.
+    SceneryBounds bounds{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
+    std::vector<SceneryBounds> pieces;  // the boxes of the pieces merged in
 
     std::vector<Vec3>& out(const std::string& name, Color c) {
         auto& slot = byColour[name];
         slot.first = c;
         return slot.second;
     }
+    void grow(const std::vector<Vec3>& vertices, size_t from) {
+        for (size_t i = from; i < vertices.size(); ++i) {
+            bounds.low = glm::min(bounds.low, vertices[i]);
+            bounds.high = glm::max(bounds.high, vertices[i]);
+        }
+    }
+    // Takes in one piece of scenery drawn on its own painter.
+    void merge(const Painter& piece) {
+        for (const auto& [name, entry] : piece.byColour) {
+            auto& o = out(name, entry.first);
+            o.insert(o.end(), entry.second.begin(), entry.second.end());
+        }
+        pieces.push_back(piece.bounds);
+    }
     // A box standing on `base`, turned `yaw` radians.
     void box(const std::string& name, Color c, Vec3 base, Vec3 size, float yaw) {
         auto& o = out(name, c);
+        const size_t first = o.size();
         const Vec3 x = Vec3(std::cos(yaw), 0, -std::sin(yaw)) * (size.x * 0.5f);
         const Vec3 z = Vec3(std::sin(yaw), 0, std::cos(yaw)) * (size.z * 0.5f);
         const Vec3 y(0, size.y, 0);
@@ -51,10 +70,12 @@ struct Painter {
             o.insert(o.end(), {p[f[0]], p[f[1]], p[f[2]], p[f[2]], p[f[1]], p[f[3]]});
             o.insert(o.end(), {p[f[0]], p[f[2]], p[f[1]], p[f[2]], p[f[3]], p[f[1]]});
         }
+        grow(o, first);
     }
     // A cone (or a cylinder when `top` > 0) of eight sides.
     void cone(const std::string& name, Color c, Vec3 base, float radius, float height, float top = 0.0f) {
         auto& o = out(name, c);
+        const size_t first = o.size();
         const int sides = 8;
         for (int i = 0; i < sides; ++i) {
             const float a0 = 6.2831853f * float(i) / sides, a1 = 6.2831853f * float(i + 1) / sides;
@@ -63,6 +84,7 @@ struct Painter {
             const Vec3 t0 = base + Vec3(0, height, 0) + d0 * top, t1 = base + Vec3(0, height, 0) + d1 * top;
             o.insert(o.end(), {b0, t0, b1, b1, t0, t1, b0, b1, t0, b1, t1, t0});
         }
+        grow(o, first);
     }
 };
 
@@ -127,6 +149,22 @@ void TrackObjects::scenery(RaceTrack& t) {
         }
         return true;
     };
+    // Nor in the intro camera's way: each shot's camera drifts back from where it stands.
+    struct Path {
+        Vec3 from, to;
+    };
+    std::vector<Path> intro;
+    for (const auto& shot : introShots(t))
+        intro.push_back({shot.from, shot.from - glm::normalize(shot.at - shot.from) * kIntroDriftDistance});
+    auto inIntroPath = [&](const SceneryBounds& b) {
+        const Vec3 margin(kIntroCameraClearance);
+        for (const auto& path : intro)
+            for (float f = 0; f <= 1.0f; f += 0.02f) {
+                const Vec3 at = glm::mix(path.from, path.to, f);
+                if (glm::all(glm::greaterThan(at, b.low - margin)) && glm::all(glm::lessThan(at, b.high + margin))) return true;
+            }
+        return false;
+    };
     uint32_t seed = 1;
     for (const auto& run : d.scenery) {
         const float to = run.to > run.from ? run.to : line.length;
@@ -141,27 +179,37 @@ void TrackObjects::scenery(RaceTrack& t) {
                 const float yaw = glm::radians(s.heading) + (side > 0 ? 3.14159265f : 0.0f);
                 const float footprint = run.kind == "stands" ? 9.0f : run.kind == "buildings" ? 20.0f : 2.5f;
                 if (!clearOfTrack(pos, s.distance, footprint)) continue;
+                Painter piece;
                 if (run.kind == "trees" || run.kind == "pines")
-                    tree(painter, pos, 0.8f + 0.6f * jitter(seed), run.kind == "pines");
+                    tree(piece, pos, 0.8f + 0.6f * jitter(seed), run.kind == "pines");
                 else if (run.kind == "stands")
-                    stand(painter, pos, glm::radians(s.heading) + (side > 0 ? 1.5707963f : -1.5707963f), seed);
+                    stand(piece, pos, glm::radians(s.heading) + (side > 0 ? 1.5707963f : -1.5707963f), seed);
                 else if (run.kind == "cones")
-                    painter.cone("Cones", {1.0f, 0.45f, 0.05f, 1}, pos, 0.3f, 0.75f);
+                    piece.cone("Cones", {1.0f, 0.45f, 0.05f, 1}, pos, 0.3f, 0.75f);
                 else if (run.kind == "lamps")
-                    lamp(painter, pos, -s.right * side);
+                    lamp(piece, pos, -s.right * side);
                 else if (run.kind == "buildings")
-                    building(painter, pos, s.right * side, yaw, seed);
+                    building(piece, pos, s.right * side, yaw, seed);
                 else if (run.kind == "rocks")
-                    painter.box("Rocks", {0.5f, 0.48f, 0.45f, 1}, pos - Vec3(0, 0.3f, 0),
+                    piece.box("Rocks", {0.5f, 0.48f, 0.45f, 1}, pos - Vec3(0, 0.3f, 0),
                                 Vec3(1.5f + 3 * jitter(seed), 1.0f + 2.5f * jitter(seed + 3), 1.5f + 3 * jitter(seed + 5)), yaw + jitter(seed));
+                if (inIntroPath(piece.bounds)) continue;
+                painter.merge(piece);
             }
         }
     }
     // The start gantry over the start line: two pillars beyond the walls and a beam.
     const LineSample& s = line.at(t.startDistance());
     const float w = wallOffset(d, s) + 1.0f;
-    for (float side : {-1.0f, 1.0f}) painter.box("Gantry", {0.2f, 0.2f, 0.22f, 1}, s.across(side * w), Vec3(0.8f, 8.0f, 0.8f), glm::radians(s.heading));
-    painter.box("Gantry Banner", {0.9f, 0.1f, 0.1f, 1}, s.across(0) + Vec3(0, 6.5f, 0), Vec3(2 * w + 0.8f, 1.5f, 0.6f), glm::radians(s.heading));
+    for (float side : {-1.0f, 1.0f}) {
+        Painter pillar;
+        pillar.box("Gantry", {0.2f, 0.2f, 0.22f, 1}, s.across(side * w), Vec3(0.8f, 8.0f, 0.8f), glm::radians(s.heading));
+        painter.merge(pillar);
+    }
+    Painter banner;
+    banner.box("Gantry Banner", {0.9f, 0.1f, 0.1f, 1}, s.across(0) + Vec3(0, 6.5f, 0), Vec3(2 * w + 0.8f, 1.5f, 0.6f), glm::radians(s.heading));
+    painter.merge(banner);
+    t.sceneryBounds_ = painter.pieces;
 
     auto& sceneryGroup = childNamed(t.scene(), t.transform(), "Scenery");
     sceneryGroup.transform().setLocalPosition(Vec3(0));

@@ -1,6 +1,7 @@
 #include "track/track_objects.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cmath>
 #include <limits>
@@ -184,20 +185,24 @@ void TrackObjects::grid(RaceTrack& t) {
     }
 }
 
-void TrackObjects::cameras(RaceTrack& t) {
+std::array<IntroShot, 3> introShots(const RaceTrack& t) {
     const CentreLine& line = t.line();
     const LineSample& start = line.at(t.startDistance());
     const LineSample& middle = line.at(t.startDistance() - 25.0f);
     const float out = wallOffset(t.data(), start);
-    struct Shot { Vec3 from, at; };
-    const Shot shots[] = {
+    return {{
         // ahead of the grid, low on the left, looking back at it
         {onRoad(line.at(t.startDistance() + 20.0f), -out + 2.0f, 3.0f), onRoad(middle, 0, 0.8f)},
         // beside the grid on the right, close
         {onRoad(middle, out + 4.0f, 2.0f), onRoad(line.at(t.startDistance() - 29.0f), 0, 0.8f)},
         // behind and above, along the road over the grid
         {onRoad(line.at(t.startDistance() - 70.0f), 0, 10.0f), onRoad(start, 0, 0.0f)},
-    };
+    }};
+}
+
+void TrackObjects::cameras(RaceTrack& t) {
+    const CentreLine& line = t.line();
+    const auto shots = introShots(t);
     auto& shotsGroup = group(t, "Intro Shots");
     for (int i = 0; i < 3; ++i) {
         auto& shot = place(childNamed(t.scene(), shotsGroup.transform(), "CamPos " + std::to_string(i + 1)), shots[i].from,

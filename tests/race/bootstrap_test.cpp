@@ -1,9 +1,12 @@
 // The race scene's bootstrap: which record, level, fences and car the store chooses, what
 // the mode shows, and the tap that starts the intro.
+#include <cstdio>
+
 #include "platform/ui/canvas.h"
 #include "race/intro_camera_animation.h"
 #include "race/time_text.h"
 #include "race_game.h"
+#include "track/race_track.h"
 #include "vehicle/trelk_camera.h"
 
 namespace {
@@ -154,6 +157,50 @@ TEST_F(RaceTest, TheIntroPlaysThreeShotsThenStartsTheRace) {
     game->advance(0.8);
     EXPECT_EQ(game->scene().findComponent<IntroCameraAnimation>(), nullptr) << "gone at 19.0 s";
     EXPECT_FALSE(object("Count Go").activeSelf()) << "the final object with it";
+}
+
+std::string text(platform::Vec3 v) {
+    char out[64];
+    std::snprintf(out, sizeof out, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
+    return out;
+}
+
+// On every track the intro camera, drifting back from each shot as the intro moves it, never
+// stands inside (or within a hand of) a tree, a stand or any other piece of scenery.
+TEST_F(RaceTest, TheIntroCameraNeverEntersTheScenery) {
+    // A record on each of the eight tracks, and the demo race on its own.
+    const std::optional<int> records[] = {0, 3, 1, 2, 4, 5, 7, 6, std::nullopt};
+    // Each shot lasts until the next (2.0, 7.4, 12.8 s after the tap); the last until the
+    // intro camera goes at 19.0 s.
+    const double shotSeconds[] = {5.4, 5.4, 6.2};
+    constexpr float kNearEnough = 0.5f;  // m: nearer than this, the piece fills the view
+    for (const auto& record : records) {
+        open([&](platform::Prefs& p) {
+            if (record) p.setInt("Demo", 1), p.setInt("Level", *record);
+        });
+        SCOPED_TRACE(manager().levelTemplate());
+        auto* level = game->scene().findComponent<track::RaceTrack>();
+        ASSERT_NE(level, nullptr);
+        ASSERT_GT(level->sceneryBounds().size(), 10u) << "the track has scenery to be kept clear of";
+        const float speed = object("Intro Camera").getComponent<IntroCameraAnimation>()->_motionSpeed;
+        const auto shots = game->scene().findAllWithTag("CamPos");
+        ASSERT_GE(shots.size(), 3u);
+        std::string firstClash;
+        for (int shot = 0; shot < 3 && firstClash.empty(); ++shot) {
+            const auto& pose = shots[size_t(shot)]->transform();
+            for (double t = 0; t <= shotSeconds[shot] && firstClash.empty(); t += 0.05) {
+                const platform::Vec3 at = pose.position() - pose.forward() * float(t * speed);
+                for (const auto& piece : level->sceneryBounds()) {
+                    if (glm::all(glm::greaterThan(at, piece.low - kNearEnough)) && glm::all(glm::lessThan(at, piece.high + kNearEnough))) {
+                        firstClash = "shot " + std::to_string(shot + 1) + " at " + std::to_string(t) + " s: the camera at " +
+                                     text(at) + " is in the box " + text(piece.low) + " - " + text(piece.high);
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(firstClash, "");
+    }
 }
 
 TEST_F(RaceTest, TheGraphicsQualityEventOfAnUnloadedRaceIsNeverRaised) {
