@@ -186,17 +186,20 @@ void DeskDriving::handleControls() {
 
 void DeskDriving::keyHelpStep() {
     if (!keyHelp) return;
-    const double now = engine().time().timeSinceSceneLoad();
     if (!helpShown_ && race_ && race_->gameplayStarted()) {
         helpShown_ = true;
         auto& prefs = engine().prefs();
         if (prefs.getInt(KEY_HELP_SHOWN, 0) == 0) {
             prefs.setInt(KEY_HELP_SHOWN, 1);
-            keyHelp->setActive(true);
-            helpUntil_ = now + kKeyHelpSeconds;
+            helpLeft_ = kKeyHelpSeconds;
         }
     }
-    if (keyHelp->activeSelf() && now >= helpUntil_) keyHelp->setActive(false);
+    // The help gives way to the control choice and to every stop of the game (the demo's
+    // hints, the pause), and its seconds run only while it is on screen.
+    const bool choosing = controlSelectPanel && controlSelectPanel->activeInHierarchy();
+    const bool seen = helpLeft_ > 0 && !choosing && engine().time().timeScale > 0;
+    if (seen) helpLeft_ -= engine().time().deltaTime;
+    if (keyHelp->activeSelf() != seen) keyHelp->setActive(seen);
 }
 
 }  // namespace car

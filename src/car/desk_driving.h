@@ -81,7 +81,7 @@ private:
     std::vector<bool> held_;     // by control: its key holds it down
     int choice_ = 0;
     bool helpShown_ = false;
-    double helpUntil_ = 0;
+    double helpLeft_ = 0;  // game seconds the key help has still to be seen
 };
 
 }  // namespace car

@@ -247,4 +247,33 @@ TEST_F(DeskKeys, TheKeyHelpShowsForTheFirstRaceOnly) {
     EXPECT_FALSE(object("Key Help")->activeSelf());
 }
 
+// The help gives way to the control choice (its text showed through the panel) and to a
+// stopped game, and is then seen for the rest of its time.
+TEST_F(DeskKeys, TheKeyHelpHidesWhileTheControlChoiceIsOpenOrTheGameStands) {
+    RaceSetup setup;
+    setup.hud = true;
+    build(setup);
+    race->tapped = true;
+    race->enableControls();
+    frame();
+    ASSERT_TRUE(object("Key Help")->activeSelf());
+    game().advance(2);
+    hud->getComponent<car::CarDashBoard>()->activatePanel();
+    frame();
+    EXPECT_FALSE(object("Key Help")->activeSelf()) << "not over the control choice";
+    game().advance(20);
+    EXPECT_FALSE(object("Key Help")->activeSelf());
+    tap("Return");
+    ASSERT_FALSE(shown("Control Select Panel"));
+    EXPECT_TRUE(object("Key Help")->activeSelf()) << "back once the choice is made";
+    engine().time().timeScale = 0;
+    frame();
+    EXPECT_FALSE(object("Key Help")->activeSelf()) << "not while the game stands (a demo hint)";
+    engine().time().timeScale = 1;
+    game().advance(9.5);
+    EXPECT_TRUE(object("Key Help")->activeSelf()) << "12 s on screen in all";
+    game().advance(1);
+    EXPECT_FALSE(object("Key Help")->activeSelf());
+}
+
 }  // namespace
