@@ -196,7 +196,11 @@ int EffectsRenderer::drawScreen(Vec2 screenSize) {
                  at(a - extend + across * wa), map->roadColor, kSolid);
         }
         // The cars: a dark rim, then the marker's own colour.
-        for (const MapMarker* marker : list.markers()) {
+        // The most opaque marker (the player's) is drawn last, on top of the others.
+        markers_.assign(list.markers().begin(), list.markers().end());
+        std::stable_sort(markers_.begin(), markers_.end(),
+                         [](const MapMarker* a, const MapMarker* b) { return a->color.a < b->color.a; });
+        for (const MapMarker* marker : markers_) {
             const Vec2 p = map->toScreen(marker->transform().position(), screenSize);
             const float r = marker->size * 0.5f * unit;
             spot(alpha_, at(p), Vec3(r + 1.5f * unit, 0, 0), Vec3(0, r + 1.5f * unit, 0), {0, 0, 0, 0.8f}, kDisc);

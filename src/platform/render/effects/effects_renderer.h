@@ -15,6 +15,8 @@ class Camera;
 
 namespace platform::fx {
 
+class MapMarker;
+
 class EffectsRenderer {
 public:
     explicit EffectsRenderer(Engine& engine);
@@ -41,6 +43,7 @@ private:
     render::GlProgram program_;
     unsigned vao_ = 0, vbo_ = 0;
     std::vector<Vertex> alpha_, additive_;
+    std::vector<const MapMarker*> markers_;
     double qualityReadAt_ = -1;
 };
 

@@ -17,7 +17,7 @@ public:
     Vec2 margin{20, 212};     // pixels from that corner (at 720 lines)
     float size = 190;         // pixels across (at 720 lines)
     Color roadColor{0.9f, 0.92f, 0.95f, 0.9f};
-    Color backgroundColor{0.05f, 0.07f, 0.1f, 0.55f};
+    Color backgroundColor{0.05f, 0.07f, 0.1f, 0.78f};
     float roadWidthScale = 1.6f;  // the road drawn wider than it is, so it reads at this size
 
     void fields(FieldVisitor& v) override;
