@@ -30,7 +30,6 @@ std::vector<BrakeZonePlan> planBrakeZones(const TrackData& data, const CentreLin
     std::vector<BrakeZonePlan> out;
     const int n = int(line.samples.size());
     if (n < 3) return out;
-    const float step = line.length / float(n - 1);
     // Samples tight enough to need braking, gathered into bends (same direction, gaps under 20 m closed).
     auto slow = [&](int i) {
         const float k = std::abs(line.samples[size_t(i)].curvature);
@@ -72,6 +71,7 @@ std::vector<BrakeZonePlan> planBrakeZones(const TrackData& data, const CentreLin
         plan.targetSpeed = vehicle::cornerSpeedKmh(plan.radius, data.grip, data.brakeMargin);
         const float entry = b.first;
         plan.apex = b.apex;
+        plan.last = b.last;
         const float straight = std::max(0.0f, entry - previousExit);
         const float target = plan.targetSpeed / 3.6f;
         const float arrive = std::min(APPROACH_CAP, std::sqrt(previousSpeed * previousSpeed + 2.0f * ACCELERATION * straight));
@@ -127,7 +127,16 @@ void TrackObjects::brakeZones(RaceTrack& t) {
         box->size = platform::Vec3(width, 8.0f + std::abs(chord.y), length + 2.0f);
         box->center = platform::Vec3(0, 2.0f, 0);
         zone.attach(std::move(box));
-        zone.addComponent<vehicle::Trelk_AIBrakeZone>().targetSpeed = plan.targetSpeed;
+        auto& brakeZone = zone.addComponent<vehicle::Trelk_AIBrakeZone>();
+        brakeZone.targetSpeed = plan.targetSpeed;
+        brakeZone.radius = plan.radius;
+        // The bend beyond the box, every few metres to its end, for the drivers' own speeds.
+        const float bendStep = 10.0f;
+        for (float d = plan.to; d <= std::max(plan.to, plan.last) + 0.5f * bendStep; d += bendStep) {
+            const LineSample& s = line.at(std::min(d, std::max(plan.to, plan.last)));
+            const float radius = std::max(plan.radius, std::abs(s.curvature) > 1e-4f ? 1.0f / std::abs(s.curvature) : 1e4f);
+            brakeZone.bend.push_back({zone.transform().inverseTransformPoint(t.transform().transformPoint(s.position)), radius});
+        }
         t.brakeZones_.push_back(plan);
     }
 }

@@ -13,6 +13,7 @@ namespace track {
 struct BrakeZonePlan {
     float from = 0.0f, apex = 0.0f;  // metres along the line (on a circuit they may run past its length)
     float to = 0.0f;                 // where the box ends: at the apex, or sooner in a long bend
+    float last = 0.0f;               // where the bend ends
     float radius = 0.0f;             // m, the bend's tightest radius (of the centre line)
     float targetSpeed = 0.0f;        // km/h
 };

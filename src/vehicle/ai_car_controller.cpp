@@ -95,6 +95,7 @@ void Trelk_AICarController::onTriggerEnter(const platform::TriggerEvent& e) {
     if (auto* zone = e.other->getComponent<Trelk_AIBrakeZone>()) {
         inBrakeZone = true;
         maximumSpeedInBrakeZone = zone->targetSpeed;
+        ownZoneSpeed = zone->radius > 0.0f ? CornerPlan::cornerSpeedKmh(zone->radius, handling, margins) : 0.0f;
     }
 }
 
@@ -102,6 +103,15 @@ void Trelk_AICarController::onTriggerExit(const platform::TriggerEvent& e) {
     if (!e.other || !e.other->getComponent<Trelk_AIBrakeZone>()) return;
     inBrakeZone = false;
     maximumSpeedInBrakeZone = 0.0f;
+    ownZoneSpeed = 0.0f;
+}
+
+void Trelk_AICarController::planCorners() {
+    handling = handlingOf(*carController);
+    const Trelk_Settings& settings = Trelk_Settings::Instance(engine());
+    margins.cornerGrip = settings.aiCornerGrip;
+    margins.braking = settings.aiBraking;
+    plan_.build(*waypointsContainer, scene().findComponents<Trelk_AIBrakeZone>());
 }
 
 }  // namespace vehicle

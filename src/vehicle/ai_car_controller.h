@@ -13,6 +13,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/math.h"
+#include "vehicle/ai_corner_plan.h"
 #include "vehicle/track_layers.h"
 
 namespace platform {
@@ -56,6 +57,16 @@ public:
     platform::GameObject* navigatorObject = nullptr;
     bool _startRace = false;
 
+    // Planned from the car it drives (ai_corner_plan.h), on the first driving step: what the
+    // car holds in a bend and sheds under the brake, and the share of it the driver uses
+    // (the settings' "aiCornerGrip" and "aiBraking").
+    CarHandling handling;
+    DriverMargins margins;
+    // km/h: the fastest it may go now and still make every corner ahead (infinite: none).
+    float plannedSpeedLimit = CornerPlan::kNoLimit;
+    // km/h: its own speed through the brake zone it is in (0: the zone's target speed).
+    float ownZoneSpeed = 0.0f;
+
     // Leaves the class-wide start signal, also when the engine goes without destroy steps.
     ~Trelk_AICarController() override;
 
@@ -83,6 +94,8 @@ public:
     // Stuck recovery: a car that backs up and is still this close (m) to where it got stuck
     // tries the other way round next time.
     static constexpr float kStillStuckDistance = 4.0f;
+    // Above the planned limit the brake goes on fully this far over it (a share of the limit).
+    static constexpr float kOverLimitBand = 0.05f;
     // The steering the recovery adds while it backs up after a failed attempt (-1, 0, 1).
     float recoverySteer() const { return recoverySteer_; }
 
@@ -91,6 +104,9 @@ private:
     bool navigationReady();
     float castRay(float degrees, float length, float weight) const;
 
+    void planCorners();
+
+    CornerPlan plan_;
     platform::PhysicsService* physics_ = nullptr;
     platform::NavigationService* navigation_ = nullptr;
     platform::Event<>::Id startSubscription_ = 0;

@@ -58,6 +58,7 @@ void Trelk_AICarController::navigation() {
         return;
     }
     if (!navigationReady()) return;
+    if (!plan_.built()) planCorners();
 
     const platform::Transform& car = transform();
     currentWaypoint = std::clamp(currentWaypoint, 0, count - 1);
@@ -66,7 +67,10 @@ void Trelk_AICarController::navigation() {
     const platform::Vec3 t = car.inverseTransformPoint(target);
 
     const platform::Vec3 wanted = car.inverseTransformDirection(navigator->desiredVelocity());
-    const float s = std::clamp(wanted.x * 1.5f, -1.0f, 1.0f);
+    float s = std::clamp(wanted.x * 1.5f, -1.0f, 1.0f);
+    // The way on lies behind the car (turned round by a spin or a recovery): full lock
+    // towards it, or it would drive on the wrong way with the wheel nearly straight.
+    if (wanted.z < -0.1f * glm::length(wanted)) s = wanted.x >= 0.0f ? 1.0f : -1.0f;
     navigator->setDestination(waypoint);
 
     const float speed = carController->speed;
@@ -77,12 +81,19 @@ void Trelk_AICarController::navigation() {
         reverseSteerSum_ += steerInput;
     }
 
+    // The fastest this car may go now, for the corners ahead; in a zone the car's own speed
+    // for it (a zone without a radius keeps its target speed).
+    plannedSpeedLimit = plan_.speedLimit(car.position(), car.forward(), currentWaypoint, speed, handling, margins);
+    float zoneTarget = maximumSpeedInBrakeZone;
+    if (ownZoneSpeed > 0.0f) zoneTarget = std::isfinite(plannedSpeedLimit) ? plannedSpeedLimit : ownZoneSpeed;
     // A zone target of 0 means stop: the divisions are kept finite.
-    const float zoneSpeed = std::max(maximumSpeedInBrakeZone, 1e-3f);
+    const float zoneSpeed = std::max(zoneTarget, 1e-3f);
     if (inBrakeZone) brakeInput = lerp01(0.0f, 1.0f, (speed - zoneSpeed) / zoneSpeed);
     else brakeInput = speed < 25.0f ? 0.0f : lerp01(0.0f, 0.25f, std::abs(steerInput));
+    const bool overLimit = speed > plannedSpeedLimit;
+    if (overLimit) brakeInput = std::max(brakeInput, clamp01((speed - plannedSpeedLimit) / (kOverLimitBand * plannedSpeedLimit)));
 
-    if (carController->changingGear) gasInput = 0.0f;
+    if (carController->changingGear || overLimit) gasInput = 0.0f;
     else if (inBrakeZone) gasInput = lerp01(1.0f, 0.0f, speed / zoneSpeed);
     else if (speed < 10.0f) gasInput = 1.0f;
     else gasInput = std::clamp(1.0f - (std::abs(s) / 5.0f - std::abs(rayInput) / 5.0f), 0.5f, 1.0f);

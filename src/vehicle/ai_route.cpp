@@ -41,6 +41,7 @@ platform::Vec3 Trelk_AIWaypointsContainer::position(int index) const {
 
 void Trelk_AIBrakeZone::fields(platform::FieldVisitor& v) {
     v.field("targetSpeed", targetSpeed);
+    v.field("radius", radius);
 }
 
 float cornerSpeedKmh(float radius, float grip, float margin) {

@@ -8,7 +8,10 @@
 // wraps to 0.
 //
 // `Trelk_AIBrakeZone`: on a trigger volume before a corner; `targetSpeed` (km/h) is the speed
-// a car should have slowed to inside it.
+// a car should have slowed to inside it. `radius` (m, 0 when not known) is the bend's tightest
+// radius and `bend` the bend itself from where the zone ends to where the bend does (points in
+// the zone's own frame, each with the bend's radius there), so that each driver can work out
+// its own car's speed through it.
 #include <vector>
 
 #include "platform/component.h"
@@ -36,6 +39,13 @@ public:
 class Trelk_AIBrakeZone : public platform::Component {
 public:
     float targetSpeed = 0.0f;  // km/h
+    float radius = 0.0f;       // m
+
+    struct BendPoint {
+        platform::Vec3 position{0.0f};  // in the zone's frame
+        float radius = 0.0f;            // m
+    };
+    std::vector<BendPoint> bend;
 
     void fields(platform::FieldVisitor& v) override;
 };

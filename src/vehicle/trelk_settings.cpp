@@ -1,5 +1,7 @@
 #include "vehicle/trelk_settings.h"
 
+#include <tuple>
+
 #include "platform/fields.h"
 #include "platform/json_fields.h"
 #include "platform/log.h"
@@ -26,6 +28,8 @@ void Trelk_Settings::fields(platform::FieldVisitor& v) {
     v.field("fixedTimeStep", fixedTimeStep);
     v.field("maxAngularVelocity", maxAngularVelocity);
     v.field("garageTorqueScale", garageTorqueScale);
+    v.field("aiCornerGrip", aiCornerGrip);
+    v.field("aiBraking", aiBraking);
     v.enumeration("controllerType", controllerType,
                   {{"Keyboard", ControllerType::Keyboard}, {"Mobile", ControllerType::Mobile}, {"Custom", ControllerType::Custom}});
     v.enumeration("behaviorType", behaviorType,
@@ -62,6 +66,14 @@ Trelk_Settings Trelk_Settings::fromJson(const nlohmann::json& data, const std::s
                              " is no scale; 10 stays");
         settings.garageTorqueScale = 10.0f;
     }
+    // A driver's shares of its car: more than nothing, at most all of it.
+    for (auto [name, share, fallback] : {std::tuple{"aiCornerGrip", &settings.aiCornerGrip, 0.65f},
+                                         std::tuple{"aiBraking", &settings.aiBraking, 0.75f}})
+        if (!(*share > 0.0f && *share <= 1.5f)) {
+            platform::log::error(source + ": " + name + " " + std::to_string(*share) + " is no share of the car; " +
+                                 std::to_string(fallback) + " stays");
+            *share = fallback;
+        }
     if (!(settings.fixedTimeStep > 0.0f && settings.fixedTimeStep <= 0.05f)) {
         platform::log::error(source + ": fixedTimeStep " + std::to_string(settings.fixedTimeStep) +
                              " s is not a usable physics step; using 0.01 s");

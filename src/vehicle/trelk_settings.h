@@ -24,6 +24,10 @@ public:
     // N*m of a race car's engineTorque per N*m of the garage's torque figures: a car's
     // template torque is its catalogue torque times this, and so is a torque upgrade.
     float garageTorqueScale = 10.0f;
+    // The computer drivers' shares of their car: of its tyres' sideways grip in a bend and of
+    // its deceleration when braking for one.
+    float aiCornerGrip = 0.65f;
+    float aiBraking = 0.75f;
 
     // Sound clips by resource path.
     std::vector<std::string> gearShiftingClips;
