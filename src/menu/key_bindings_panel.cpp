@@ -43,6 +43,7 @@ void KeyBindingsPanel::OnChangeKey(const std::string& action) {
         return;
     }
     waiting_ = action;
+    platform::log::info("keys: asking for a key for " + a->label);
     if (_pressKeyText)
         _pressKeyText->setText("Press a key or a gamepad button for " + a->label + ".\nEscape cancels.");
     if (_pressKeyDialog) _pressKeyDialog->setActive(true);
@@ -53,11 +54,13 @@ void KeyBindingsPanel::onKey(const std::string& key) {
     if (waiting_.empty()) return;
     const auto* a = keys_.find(waiting_);
     if (key == "Escape") {
+        platform::log::info("keys: the question for " + (a ? a->label : waiting_) + " was cancelled");
         closeQuestion();
         say(a ? a->label + " keeps its keys." : "");
         return;
     }
     const auto result = keys_.bind(engine().prefs(), waiting_, key);
+    platform::log::info("keys: " + result.message);
     if (result.outcome == platform::KeyBindings::Outcome::Refused) {
         // The question stays: another key, or Escape.
         if (_pressKeyText && a) _pressKeyText->setText(result.message + "\nPress another key for " + a->label + ", or Escape.");

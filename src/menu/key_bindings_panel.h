@@ -2,8 +2,8 @@
 // The settings' controls page: each driving control's keys, a "Change" button per control
 // that asks for a key ("press a key or a gamepad button"; Escape cancels), and a button
 // that puts every control back to its default keys. While the question is open every key
-// goes to it (nothing else in the menu answers); a key the game keeps for itself is
-// refused in the question, which stays open; a key another control had moves here, and the
+// goes to it (nothing else in the menu answers) but the F-keys, which stay the window's; a
+// key the game keeps for itself is refused in the question, which stays open; a key another control had moves here, and the
 // page says so. The choices are the store's (platform/input/key_bindings.h), so the race
 // reads them at its next load.
 #include <string>

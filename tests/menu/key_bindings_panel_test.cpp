@@ -92,14 +92,19 @@ TEST_F(ControlsPage, AStickRestingOffCentreBindsNothingAndAClearPushBinds) {
     EXPECT_EQ(keys("Camera"), (Keys{"c", "Gamepad Stick Down"}));
 }
 
-TEST_F(ControlsPage, TheGamesOwnKeysAreRefusedAndTheQuestionStays) {
+// The window's own keys keep working while the question is open (a screenshot of it, full
+// screen) and answer nothing; Cancel closes the question.
+TEST_F(ControlsPage, TheWindowsKeysPassTheQuestionBy) {
     openPage();
     press("Change Pause Button");
     for (const char* key : {"F11", "F12"}) {
         SCOPED_TRACE(key);
-        tap(key);
+        engine().input().keyDown(key);
+        game->frames(1);
+        EXPECT_TRUE(engine().input().getKeyDown(key)) << "still there for the window";
+        engine().input().keyUp(key);
+        game->frames(1);
         EXPECT_TRUE(shown("Press Key Dialog"));
-        EXPECT_NE(text("Press Key Text").find("cannot be bound"), std::string::npos) << text("Press Key Text");
     }
     press("Press Key Cancel Button");
     EXPECT_FALSE(shown("Press Key Dialog"));

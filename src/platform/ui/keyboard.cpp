@@ -53,7 +53,9 @@ void UiSystem::releaseKeys() { keyCapture_ = nullptr; }
 void UiSystem::beforeFrame() {
     auto& input = engine_.input();
     if (keyCapture_) {
-        const std::set<std::string, std::less<>> keys = input.keysDown();
+        // The F-keys stay the game's (full screen, screenshot), as while typing in a field.
+        std::set<std::string, std::less<>> keys = input.keysDown();
+        std::erase_if(keys, [](const std::string& key) { return isFunctionKey(key); });
         for (const auto& key : keys) input.consumeKeyDown(key);
         for (const auto& key : keys) {
             // The handler may release the keys as it goes: the rest of this frame's are still its.

@@ -59,9 +59,9 @@ public:
     // Where the selected widget is outlined: only a selection made with keys shows one.
     std::optional<ScreenRect> keyboardHighlight() const;
     bool selectedWithKeys() const { return selectedWithKeys_; }
-    // Every key pressed from the next frame on goes to `handler`, in name order, and no widget
-    // or component sees it, until `releaseKeys` (which the handler may call itself). The
-    // scene going away releases them too.
+    // Every key pressed from the next frame on (but the F-keys, which stay the game's) goes
+    // to `handler`, in name order, and no widget or component sees it, until `releaseKeys`
+    // (which the handler may call itself). The scene going away releases them too.
     void captureKeys(std::function<void(const std::string&)> handler);
     void releaseKeys();
     bool capturingKeys() const { return bool(keyCapture_); }

@@ -1,0 +1,56 @@
+#!/bin/bash
+# A returning player in a real window, driven with xdotool: Settings, Controls, "Change" on
+# the brake, the J key; then "Change" on NOS and Escape. F12 saves the controls page
+# (screenshot-1.png) once the brake has its new key.
+# Usage (under a virtual display): remap_a_key.sh GRIDLINE DATA_DIR
+BIN=$1
+D=$2
+pref() { "$BIN" --data-dir "$D" prefs get "$1" 2>/dev/null; }
+# Polls for up to 20 s until the command succeeds.
+await() {
+    for _ in $(seq 1 200); do
+        if eval "$1"; then return 0; fi
+        sleep 0.1
+    done
+    echo "timed out waiting for: $1"
+    return 1
+}
+finish() {
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid"
+    exit "$1"
+}
+logged() { grep -q "$1" "$D/gridline.log"; }
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2" click 1
+    sleep 0.3
+}
+
+for key in Demo "Set Splash" "Player Name Set"; do
+    "$BIN" --data-dir "$D" prefs set --int "$key" 1 >/dev/null || exit 1
+done
+"$BIN" --data-dir "$D" --seconds 120 >"$D/game.txt" 2>&1 &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Gridline$' | head -1)
+[ -n "$wid" ] || { echo "no window"; finish 1; }
+await "grep -q 'scene \"Main Menu\"' '$D/game.txt'" || finish 1
+sleep 0.5
+# The top bar's Settings button, then the dialog's Controls button, clicked until the
+# question comes up for the brake.
+askBrake() {
+    click 1122 41
+    click 840 629
+    click 960 269
+    logged "asking for a key for Brake"
+}
+await askBrake || finish 1
+xdotool key j
+await 'logged "J now works Brake"' || finish 1
+sleep 0.3
+xdotool key F12
+await "[ -f '$D/screenshot-1.png' ]" || finish 1
+click 960 373
+await 'logged "asking for a key for NOS"' || finish 1
+xdotool key Escape
+await 'logged "the question for NOS was cancelled"' || finish 1
+finish 0
