@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_actions.h"
 #include "platform/ui/toggle.h"
 #include "race/computer_driver.h"
 #include "race/race_presentation.h"
@@ -42,6 +43,22 @@ TEST_F(Pause, StopsTheClockThePhysicsAndTheTimers) {
     game->advance(1);
     EXPECT_NEAR(board().generalSeconds(), clock + 1, 0.05f);
     EXPECT_GT(glm::length(player().transform().position() - at), 1.0f);
+}
+
+// The medal panel and the elimination notices are the HUD's: the pause hides them with it
+// (the medal panel stayed beside the pause dialog).
+TEST_F(RaceTest, TheRaceNoticesHideWithTheHudWhilePaused) {
+    openLevel(kTimeAttack);
+    startRace();
+    game->frames(1);
+    EXPECT_TRUE(platform::ui::isShown(object("Medal Panel")));
+    manager().OnPause();
+    game->frames(1);
+    EXPECT_FALSE(platform::ui::isShown(object("Medal Panel")));
+    EXPECT_FALSE(platform::ui::isShown(object("Elimination Notice")));
+    manager().OnResume();
+    game->frames(1);
+    EXPECT_TRUE(platform::ui::isShown(object("Medal Panel")));
 }
 
 TEST_F(Pause, TheTapsDelayWaitsWhilePaused) {

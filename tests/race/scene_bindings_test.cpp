@@ -57,7 +57,7 @@ TEST_F(RaceTest, TheNamedObjectsOfTheRaceSceneExist) {
     for (const char* name :
          {"Gamemanager", "Chase Camera", "Motion Blur", "Intro Camera", "Distance Sign", "Distance Sign Canvas", "Distance Text",
           "Nos Manager", "HUD", "Position Text", "Lap Count Text", "Wrong Way", "Control Select Panel", "Buttons Choice Button",
-          "Race Notices Canvas", "Medal Panel", "Gold Medal Text", "Silver Medal Text", "Bronze Medal Text",
+          "Race Notices", "Medal Panel", "Gold Medal Text", "Silver Medal Text", "Bronze Medal Text",
           "Elimination Notice", "Elimination Text", "Elimination Tag", "Tap Canvas", "Tap To Start Button", "Intro Overlay",
           "Count Three", "Count Two", "Count One", "Count Go", "Pause Holder", "Pause Dialog", "Music Slider", "Sound Slider",
           "High Quality Toggle", "Low Quality Toggle", "Blur Toggle", "Resume Button", "Pause Restart Button", "Result Holder",
