@@ -60,6 +60,7 @@ void LevelSelectionHandler::fields(platform::FieldVisitor& v) {
     v.field("_notSelectedColor", _notSelectedColor);
     v.ref("_racingButton", _racingButton);
     v.ref("_loadingScreen", _loadingScreen);
+    v.field("_choosePrompt", _choosePrompt);
 }
 
 void LevelSelectionHandler::load() {
@@ -97,7 +98,18 @@ void LevelSelectionHandler::openLevelSelection() {
     closeWindows();
     updateTabsVisuals();
     updateLevels();
+    promptForALevel();
     menu::setShown(_levelSelection, true);
+}
+
+// Level 0 is chosen as the window opens, but the details wait for the player's own choice:
+// they read the prompt, and the start button shows once a level is chosen.
+void LevelSelectionHandler::promptForALevel() {
+    menu::setShown(_racingButton, false);
+    if (_localRacingPanel.empty()) return;
+    auto& details = _localRacingPanel.front();
+    menu::setText(details._goal, _choosePrompt);
+    menu::setText(details._specialNote, "");
 }
 
 void LevelSelectionHandler::openRacingPanel(int _index) {

@@ -74,6 +74,7 @@ public:
 
 private:
     bool carAllowed(const LevelObj& level) const;
+    void promptForALevel();
     const std::string& backgroundSprite(RacingBackgrounds background) const;
 
     std::string _contentFile;
@@ -88,6 +89,7 @@ private:
     platform::Color _notSelectedColor = platform::Color::white();
     platform::GameObject* _racingButton = nullptr;
     platform::GameObject* _loadingScreen = nullptr;
+    std::string _choosePrompt;  // the details' text until a level is chosen
     SoundManager* _localSoundManager = nullptr;
     ShopManager* _localShopManager = nullptr;
     int _currentStarsCount = 0;

@@ -4,6 +4,7 @@
 #include "menu/level_selection_handler.h"
 #include "menu_game.h"
 #include "platform/ui/image.h"
+#include "platform/ui/key_shortcut.h"
 
 namespace {
 
@@ -40,13 +41,47 @@ TEST_F(LevelSelection, WithNoStarsOnlyTheFreeLevelsAreOpenAndLevelZeroIsChosen) 
     EXPECT_EQ(starSprite(0), "UI/Stars/Zero");
     EXPECT_EQ(starSprite(2), "UI/Stars/Two");
     EXPECT_EQ(levels().currentSelectedLevel(), 0);
-    EXPECT_TRUE(shown("Race Button"));
-    EXPECT_EQ(text("Level Goal Text"), levels().levels()[0]._description);
-    EXPECT_EQ(text("Level Special Note"), "Any Car");
+    EXPECT_EQ(prefs().getInt("Inflict Demage#", -1), levels().levels()[0]._inflictDemage);
     for (const char* panel : {"Amateur Panel", "Urban Rivals Panel", "Club League Panel"})
         EXPECT_FALSE(shown(panel)) << "categories open only when asked";
     press("Urban Rivals Button");
     EXPECT_TRUE(shown("Urban Rivals Panel"));
+}
+
+// Until the player chooses a level the details read a prompt and offer no start (they
+// showed level 0's goal and "Any Car" under a Race button before anything was chosen).
+TEST_F(LevelSelection, TheDetailsWaitForTheChoiceOfALevel) {
+    openWith(0);
+    EXPECT_EQ(text("Level Goal Text"), "Choose a league, then a race.");
+    EXPECT_EQ(text("Level Special Note"), "");
+    EXPECT_FALSE(shown("Race Button"));
+    press("Amateur Button");
+    EXPECT_FALSE(shown("Race Button")) << "a league is not a race";
+    press(level(0, "Button"));
+    EXPECT_TRUE(shown("Race Button"));
+    EXPECT_EQ(text("Level Goal Text"), levels().levels()[0]._description);
+    EXPECT_EQ(text("Level Special Note"), "Any Car");
+    shell().OnBack();
+    shell().OnNext();
+    EXPECT_EQ(text("Level Goal Text"), "Choose a league, then a race.") << "again at the next opening";
+    EXPECT_FALSE(shown("Race Button"));
+}
+
+// One way back, by the top bar's Back: a click and Escape both leave the level choice.
+TEST_F(LevelSelection, TheTopBarsBackIsTheOneWayBack) {
+    openWith(0);
+    int backs = 0;
+    for (auto& object : game->scene().objects())
+        if (object->activeInHierarchy() && object->getComponent<platform::ui::KeyShortcut>() &&
+            object->getComponent<platform::ui::KeyShortcut>()->key() == "Escape")
+            ++backs;
+    EXPECT_EQ(backs, 1) << "buttons on Escape on the level choice";
+    press("Menu Back Button");
+    EXPECT_FALSE(shown("Level Selection Window"));
+    shell().OnNext();
+    ASSERT_TRUE(shown("Level Selection Window"));
+    game->run("key Escape");
+    EXPECT_FALSE(shown("Level Selection Window"));
 }
 
 TEST_F(LevelSelection, CategoryProgressIsTheTotalUpToEachTarget) {
