@@ -109,7 +109,10 @@ void Gamemanager::advanceDailyTasks(int position) {
     if (position <= 3) advanceTask(prefs, 2);
 }
 
+// The advert of the pause and of the race end. A new player's first race, the demo race,
+// shows none.
 void Gamemanager::AddsCall() {
+    if (demoRace()) return;
     auto& ads = engine().service<platform::ads::Advertising>();
     if (ads.isReady()) ads.show();
 }

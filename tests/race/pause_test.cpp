@@ -1,6 +1,8 @@
 // Pause and the race's settings: what stands still, what the sliders and toggles store,
 // and the mixer's levels.
 #include "platform/audio/audio_mixer.h"
+#include "platform/ads/ad_service.h"
+#include "platform/ads/local_ads.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/slider.h"
@@ -59,6 +61,24 @@ TEST_F(RaceTest, TheRaceNoticesHideWithTheHudWhilePaused) {
     manager().OnResume();
     game->frames(1);
     EXPECT_TRUE(platform::ui::isShown(object("Medal Panel")));
+}
+
+// The pause (and the race end) offers an advert, but never in a new player's demo race.
+TEST_F(RaceTest, ThePauseShowsAnAdvertInALevelRaceOnly) {
+    struct Case { const char* what; bool demo; size_t adverts; };
+    for (auto c : {Case{"level race", false, 1}, Case{"demo race", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        if (c.demo) open();
+        else openLevel(kClassicTwo);
+        auto& ads = dynamic_cast<platform::ads::LocalAdService&>(engine().service<platform::ads::Advertising>().backend());
+        if (!ads.isInitialized()) ads.initialize("race test", true);  // the first scene starts it in a game
+        const size_t before = ads.shownPlacements().size();
+        startRace();
+        manager().OnPause();
+        game->frames(1);
+        EXPECT_EQ(ads.shownPlacements().size() - before, c.adverts);
+        EXPECT_TRUE(shown("Pause Dialog"));
+    }
 }
 
 TEST_F(Pause, TheTapsDelayWaitsWhilePaused) {
