@@ -102,10 +102,9 @@ void LevelSelectionHandler::openLevelSelection() {
     menu::setShown(_levelSelection, true);
 }
 
-// Level 0 is chosen as the window opens, but the details wait for the player's own choice:
-// they read the prompt, and the start button shows once a level is chosen.
+// Level 0 is chosen as the window opens (its start button shows as for any choice), but the
+// details say so in a prompt instead of showing a goal the player did not pick.
 void LevelSelectionHandler::promptForALevel() {
-    menu::setShown(_racingButton, false);
     if (_localRacingPanel.empty()) return;
     auto& details = _localRacingPanel.front();
     menu::setText(details._goal, _choosePrompt);

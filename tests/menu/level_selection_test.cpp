@@ -48,23 +48,22 @@ TEST_F(LevelSelection, WithNoStarsOnlyTheFreeLevelsAreOpenAndLevelZeroIsChosen) 
     EXPECT_TRUE(shown("Urban Rivals Panel"));
 }
 
-// Until the player chooses a level the details read a prompt and offer no start (they
-// showed level 0's goal and "Any Car" under a Race button before anything was chosen).
+// Until the player chooses a level the details read a prompt (they showed level 1's goal and
+// "Any Car" before anything was chosen); the Race button races the level chosen by default.
 TEST_F(LevelSelection, TheDetailsWaitForTheChoiceOfALevel) {
+    const std::string prompt = "Race level 1, or choose a league and a race.";
     openWith(0);
-    EXPECT_EQ(text("Level Goal Text"), "Choose a league, then a race.");
+    EXPECT_EQ(text("Level Goal Text"), prompt);
     EXPECT_EQ(text("Level Special Note"), "");
-    EXPECT_FALSE(shown("Race Button"));
-    press("Amateur Button");
-    EXPECT_FALSE(shown("Race Button")) << "a league is not a race";
-    press(level(0, "Button"));
-    EXPECT_TRUE(shown("Race Button"));
-    EXPECT_EQ(text("Level Goal Text"), levels().levels()[0]._description);
-    EXPECT_EQ(text("Level Special Note"), "Any Car");
+    EXPECT_TRUE(shown("Race Button")) << "level 1, chosen as the window opens";
+    press("Urban Rivals Button");
+    EXPECT_EQ(text("Level Goal Text"), prompt) << "a league is not a race";
+    press(level(4, "Button"));
+    EXPECT_EQ(text("Level Goal Text"), levels().levels()[4]._description);
+    EXPECT_EQ(text("Level Special Note"), levels().levels()[4]._anyCondition);
     shell().OnBack();
     shell().OnNext();
-    EXPECT_EQ(text("Level Goal Text"), "Choose a league, then a race.") << "again at the next opening";
-    EXPECT_FALSE(shown("Race Button"));
+    EXPECT_EQ(text("Level Goal Text"), prompt) << "again at the next opening";
 }
 
 // One way back, by the top bar's Back: a click and Escape both leave the level choice.
