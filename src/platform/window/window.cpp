@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/input/axis_keys.h"
 #include "platform/log.h"
 #include "platform/window/game_controllers.h"
 
@@ -18,8 +17,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool textInput = false;
-    std::vector<SDL_GameController*> controllers;
-    AxisKeys axisKeys;
+    GameControllers controllers;
 };
 
 namespace {
@@ -56,32 +54,6 @@ bool repeatsWhileEditing(const std::string& key) {
 }
 
 }  // namespace
-
-std::string controllerButtonKey(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
-        case SDL_CONTROLLER_BUTTON_A: return "Return";
-        case SDL_CONTROLLER_BUTTON_B: return "Escape";
-        // The race's controls (docs/race-car.md).
-        case SDL_CONTROLLER_BUTTON_X: return "Gamepad X";
-        case SDL_CONTROLLER_BUTTON_Y: return "Gamepad Y";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Gamepad LB";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "Gamepad RB";
-        case SDL_CONTROLLER_BUTTON_BACK: return "Gamepad Back";
-        case SDL_CONTROLLER_BUTTON_START: return "Gamepad Start";
-        default: return "";
-    }
-}
-
-float controllerStickValue(int raw) {
-    constexpr float kDeadZone = 0.15f;
-    const float v = std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
-    if (std::abs(v) < kDeadZone) return 0.0f;
-    return (v - std::copysign(kDeadZone, v)) / (1.0f - kDeadZone);
-}
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height,
                                      const std::vector<std::string>& controllerDatabases) {
@@ -124,7 +96,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 
 Window::~Window() {
     if (!impl_) return;
-    for (auto* controller : impl_->controllers) SDL_GameControllerClose(controller);
+    impl_->controllers.closeAll();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
@@ -164,52 +136,11 @@ bool Window::pumpEvents(Input& input) {
             case SDL_TEXTINPUT: input.text(e.text.text); break;
             case SDL_TEXTEDITING: input.composition(e.edit.text); break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (auto* controller = SDL_GameControllerOpen(e.cdevice.which)) {
-                    impl_->controllers.push_back(controller);
-                    log::info(std::string("window: game controller connected: ") + (SDL_GameControllerName(controller) ?: "?"));
-                } else {
-                    log::warning(std::string("window: a game controller could not be opened (") + SDL_GetError() + ")");
-                }
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                std::erase_if(impl_->controllers, [&](SDL_GameController* c) {
-                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
-                    log::info(std::string("window: game controller disconnected: ") + (SDL_GameControllerName(c) ?: "?"));
-                    SDL_GameControllerClose(c);
-                    return true;
-                });
-                break;
             case SDL_JOYDEVICEADDED:
-                // Controllers SDL has a mapping for arrive as SDL_CONTROLLERDEVICEADDED as well.
-                if (!SDL_IsGameController(e.jdevice.which))
-                    log::warning(std::string("window: joystick \"") + (SDL_JoystickNameForIndex(e.jdevice.which) ?: "?") +
-                                 "\" has no controller mapping; add its line to gamecontrollerdb.txt in the data directory");
-                break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                auto name = controllerButtonKey(e.cbutton.button);
-                if (name.empty()) break;
-                if (e.type == SDL_CONTROLLERBUTTONDOWN) input.keyDown(name);
-                else input.keyUp(name);
-                break;
-            }
-            case SDL_CONTROLLERAXISMOTION: {
-                const float value = std::clamp(float(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-                switch (e.caxis.axis) {
-                    case SDL_CONTROLLER_AXIS_LEFTX:
-                        // The left stick steers through the tilt axis, as tilting a phone would.
-                        input.setAxis("Horizontal", controllerStickValue(e.caxis.value));
-                        impl_->axisKeys.move(input, "Gamepad Stick Left", "Gamepad Stick Right", value);
-                        break;
-                    case SDL_CONTROLLER_AXIS_LEFTY:
-                        impl_->axisKeys.move(input, "Gamepad Stick Up", "Gamepad Stick Down", value);
-                        break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: impl_->axisKeys.move(input, "", "Gamepad LT", value); break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: impl_->axisKeys.move(input, "", "Gamepad RT", value); break;
-                    default: break;
-                }
-                break;
-            }
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: impl_->controllers.handle(e, input); break;
             case SDL_KEYUP: input.keyUp(keyName(e.key.keysym.sym)); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID)

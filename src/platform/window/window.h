@@ -7,14 +7,9 @@
 
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/window/game_controllers.h"
 
 namespace platform {
-
-// The names game code reads for a game controller's buttons (the menus' and the race's);
-// empty for buttons nothing uses.
-std::string controllerButtonKey(int sdlButton);
-// A stick's position (SDL's -32768..32767) as -1..1, with a small dead zone around the middle.
-float controllerStickValue(int sdlValue);
 
 class Window {
 public:
