@@ -109,7 +109,7 @@ BENCHMARK(CarStep)->Args({1, 1, 0})->Args({4, 1, 0})->Args({16, 1, 0})->Args({4,
 // The parts of a car-step, each timed on its own on four driving cars; figures per car-step.
 void CarStepParts(benchmark::State& state) {
     const float physicsStep = float(state.range(0)) / 100.0f;
-    Field field(4, physicsStep, false);
+    Field field(4, physicsStep, state.range(1) != 0);
     auto& world = field.game.engine->service<platform::PhysicsService>().world();
     std::vector<platform::physics::WheelCollider*> wheels;
     for (auto* c : field.cars)
@@ -151,7 +151,8 @@ void CarStepParts(benchmark::State& state) {
     state.counters["controller_us"] = controller / n;
     state.counters["world_us"] = worldStep / n;
 }
-BENCHMARK(CarStepParts)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+// physics step in hundredths of a second, on the track (1) or the loop (0)
+BENCHMARK(CarStepParts)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->Unit(benchmark::kMicrosecond);
 
 void FourCarsThreeMinutes(benchmark::State& state) {
     const float physicsStep = float(state.range(0)) / 100.0f;

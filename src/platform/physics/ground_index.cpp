@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/physics/detail/queries.h"
 
@@ -104,15 +103,12 @@ void GroundIndex::rebuild(const World::Impl& world) {
     for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
     cellStart_ = count;
     cellItems_.resize(cellStart_.back());
-    cellTop_.assign(std::size_t(nx_) * std::size_t(nz_), -std::numeric_limits<float>::infinity());
     for (std::uint32_t item = 0; item < bounds.size(); ++item)
         if (auto r = cellsOf(bounds[item].first, bounds[item].second))
             for (int j = r->z0; j <= r->z1; ++j)
-                for (int i = r->x0; i <= r->x1; ++i) {
-                    const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
-                    cellItems_[count[cell]++] = {bounds[item].first, bounds[item].second, item};
-                    if (item < triangles_.size()) cellTop_[cell] = std::max(cellTop_[cell], bounds[item].second.y);
-                }
+                for (int i = r->x0; i <= r->x1; ++i)
+                    cellItems_[count[std::size_t(j) * std::size_t(nx_) + std::size_t(i)]++] = {bounds[item].first,
+                                                                                             bounds[item].second, item};
 }
 
 void GroundIndex::beginStep(const World::Impl& world) {
@@ -216,12 +212,6 @@ bool GroundIndex::anyTriangleNear(const World::Impl& world, const Collider& mesh
     if (dirty_) rebuild(world);
     const auto r = cellsOf(lo, hi);
     if (!r) return false;
-    // Nearly always the box is above everything in its cells: a car on its wheels.
-    bool aboveAll = true;
-    for (int j = r->z0; j <= r->z1 && aboveAll; ++j)
-        for (int i = r->x0; i <= r->x1 && aboveAll; ++i)
-            aboveAll = cellTop_[std::size_t(j) * std::size_t(nx_) + std::size_t(i)] < lo.y;
-    if (aboveAll) return false;
     for (int j = r->z0; j <= r->z1; ++j)
         for (int i = r->x0; i <= r->x1; ++i) {
             const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr float kDefaultSleepLinear = 0.05f;    // m/s
 constexpr float kDefaultSleepAngular = 0.05f;   // rad/s
+constexpr float kBroadphasePrediction = 0.5f;   // of a moving body's half size, ahead of it
 
 template <class T>
 void eraseOwned(std::vector<std::unique_ptr<T>>& owned, const T* item) {
@@ -39,6 +40,10 @@ World::Impl::Impl(const WorldSettings& settings) : ground(std::make_unique<detai
     dynamics.getSolverInfo().m_numIterations = std::max(settings.solverIterations, 1);
     // Static colliders only move through setWorldPose, which updates their bounds.
     dynamics.setForceUpdateAllAabbs(false);
+    // A moving body's broadphase bounds reach ahead by half its size: a car then refreshes its
+    // place in the broadphase tree (and searches it for new pairs) every few steps instead of
+    // every step. Wider bounds make no contact by themselves.
+    broadphase.setVelocityPrediction(kBroadphasePrediction);
 }
 
 World::Impl::~Impl() {

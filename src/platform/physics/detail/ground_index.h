@@ -63,7 +63,6 @@ private:
     int nx_ = 0, nz_ = 0;
     std::vector<std::uint32_t> cellStart_;
     std::vector<CellItem> cellItems_;
-    std::vector<float> cellTop_;    // the highest point of any item in the cell
     // Each item is tested once per ray even when the ray's bounds span several cells.
     std::vector<std::uint32_t> visitedAt_;
     std::uint32_t rayCount_ = 0;
