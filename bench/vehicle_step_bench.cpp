@@ -106,7 +106,8 @@ void CarStep(benchmark::State& state) {
 BENCHMARK(CarStep)->Args({1, 1, 0})->Args({4, 1, 0})->Args({16, 1, 0})->Args({4, 2, 0})->Args({4, 1, 1})->Args({4, 2, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// The parts of a car-step, each timed on its own on four driving cars; figures per car-step.
+// The parts of a car-step, each timed on its own on four driving cars; figures per car-step
+// (the world's step contains the probes and the tyres of its wheels).
 void CarStepParts(benchmark::State& state) {
     const float physicsStep = float(state.range(0)) / 100.0f;
     Field field(4, physicsStep, state.range(1) != 0);
@@ -123,6 +124,9 @@ void CarStepParts(benchmark::State& state) {
     const platform::physics::TyreParams tyreParams{.radius = 0.34f};
     const platform::physics::TyreInput tyreInput{30.0f, 0.4f, 4000.0f, 600.0f, 0.0f, physicsStep};
     for (auto _ : state) {
+        // An untimed frame first keeps the drivers driving (their inputs come with frames), so
+        // the parts below are timed on cars on the move, not coasting off the road.
+        field.game.engine->frame(field.game.engine->time().fixedDeltaTime);
         auto t0 = Clock::now();
         for (auto* w : wheels) {
             const glm::vec3 up = w->body().rotation() * glm::vec3(0, 1, 0);
