@@ -68,7 +68,7 @@ void CarEffects::make() {
 }
 
 void CarEffects::lateUpdate() {
-    if (!engine().presenting()) return;
+    if (!engine().service<platform::fx::EffectsList>().running()) return;
     if (!made_) make();
     auto& list = engine().service<EffectsList>();
     for (Tyre& tyre : tyres_) {
@@ -97,7 +97,7 @@ void CarEffects::lateUpdate() {
 
 // A body scraping along a wall at speed throws sparks where it touches.
 void CarEffects::onContactStay(const platform::ContactEvent& e) {
-    if (!sparks_ || !engine().presenting() || !controller_) return;
+    if (!sparks_ || !controller_ || !engine().service<EffectsList>().running()) return;
     if (e.normal.y > 0.7f || std::abs(controller_->speed) < sparkSpeed) return;
     sparks_->emitAt(e.point, int(std::round(sparksPerContact)));
 }

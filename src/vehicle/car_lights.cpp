@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/game_object.h"
+#include "platform/render/effects/effects_list.h"
 #include "platform/render/effects/glow.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
@@ -55,7 +56,7 @@ void CarLights::make() {
 }
 
 void CarLights::lateUpdate() {
-    if (!engine().presenting()) return;
+    if (!engine().service<platform::fx::EffectsList>().running()) return;
     if (!made_) make();
     const float level = controller_ ? rearLevel(controller_->brakeInput, controller_->handbrakeInput) : tailLightLevel;
     for (Lamp& lamp : rear_) {

@@ -1,16 +1,20 @@
 // The race's effects as the game sets them up: the cars' minimap markers in their colours,
 // the minimap's road, and, only while a window shows the race, tyre smoke, skid marks,
 // exhaust flames in the boost colour and the lamps.
+#include <array>
+
 #include "app/autoplay.h"
 #include "car/nos_handler.h"
 #include "platform/render/effects/effects_list.h"
 #include "platform/render/effects/glow.h"
 #include "platform/render/effects/minimap_view.h"
+#include "platform/physics_scene/physics_events.h"
 #include "platform/render/effects/particle_emitter.h"
 #include "platform/scene.h"
 #include "race_game.h"
 #include "vehicle/car_effects.h"
 #include "vehicle/car_lights.h"
+#include "vehicle/trelk_car_controller.h"
 #include "vehicle/trelk_exhaust.h"
 
 namespace {
@@ -105,6 +109,35 @@ TEST_F(RaceEffects, ShownInAWindowTheCarsMarkTheRoadFlameInTheBoostColourAndLigh
     ASSERT_NE(lights->brakeLamps()[0].glow, nullptr);
     EXPECT_GT(lights->rearLevel(1, 0), lights->rearLevel(0, 0));
     EXPECT_FLOAT_EQ(lights->rearLevel(0, 1), 1.0f) << "the handbrake lights them too";
+    engine().setPresenting(false);
+}
+
+TEST_F(RaceEffects, ShownInAWindowAWallScrapeAtSpeedThrowsSparksButTheGroundAndACrawlDoNot) {
+    race(2, true);
+    auto* player = Gamemanager::_player;
+    auto* carEffects = player->getComponent<vehicle::CarEffects>();
+    auto* controller = player->getComponent<vehicle::Trelk_CarControllerV3>();
+    platform::fx::ParticleEmitter* sparks = nullptr;
+    for (auto* e : player->getComponentsInChildren<platform::fx::ParticleEmitter>(true))
+        if (e->gameObject().name() == "Sparks") sparks = e;
+    ASSERT_NE(sparks, nullptr);
+    struct Case {
+        float normalY, speed;
+        bool sparks;
+        const char* what;
+    };
+    const std::array<Case, 3> cases{{{0.0f, 60, true, "a wall at 60 km/h"},
+                                     {0.95f, 60, false, "the ground at 60 km/h"},
+                                     {0.0f, 5, false, "a wall at 5 km/h"}}};
+    for (const auto& c : cases) {
+        platform::ContactEvent e;
+        e.point = player->transform().position() + platform::Vec3(1, 0.5f, 0);
+        e.normal = glm::normalize(platform::Vec3(1 - c.normalY, c.normalY, 0));
+        controller->speed = c.speed;
+        const int before = sparks->particles().size();
+        carEffects->onContactStay(e);
+        EXPECT_EQ(sparks->particles().size() > before, c.sparks) << c.what;
+    }
     engine().setPresenting(false);
 }
 

@@ -42,6 +42,11 @@ public:
     bool highQuality() const { return highQuality_; }
     void setHighQuality(bool high);
 
+    // Whether effects run at all: a window shows the game and they are not switched off
+    // (the frame-time benchmark measures the race without them).
+    bool running() const { return shown_ && engine_.presenting(); }
+    void setShown(bool shown) { shown_ = shown; }
+
     SkidMarkBuffer& skidMarks() { return skids_; }
     // The effects' clock: game time, standing still while the game is paused.
     float now() const { return float(engine_.time().time); }
@@ -56,6 +61,7 @@ private:
     std::vector<MapMarker*> markers_;
     std::vector<MinimapView*> minimaps_;
     bool highQuality_ = true;
+    bool shown_ = true;
     SkidMarkBuffer skids_{kSkidPiecesHigh};
 };
 

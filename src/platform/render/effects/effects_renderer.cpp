@@ -84,7 +84,7 @@ int EffectsRenderer::flush(std::vector<Vertex>& vertices, bool additive) {
 int EffectsRenderer::drawWorld(const Camera& camera, const Mat4& viewProjection) {
     refreshQuality();
     auto& list = engine_.service<EffectsList>();
-    if (!program_.valid()) return 0;
+    if (!program_.valid() || !list.running()) return 0;
     const Mat4 view = camera.view();
     // The camera's right and up in the world, for quads that face it.
     const Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
@@ -160,7 +160,7 @@ int EffectsRenderer::drawWorld(const Camera& camera, const Mat4& viewProjection)
 
 int EffectsRenderer::drawScreen(Vec2 screenSize) {
     auto& list = engine_.service<EffectsList>();
-    if (!program_.valid() || list.minimaps().empty() || screenSize.x <= 0 || screenSize.y <= 0) return 0;
+    if (!program_.valid() || !list.running() || list.minimaps().empty() || screenSize.x <= 0 || screenSize.y <= 0) return 0;
     // Pixels from the top left to the clip space.
     Mat4 pixels(1);
     pixels[0][0] = 2.0f / screenSize.x;

@@ -50,7 +50,7 @@ void ParticleEmitter::onEnable() {
     hasLastPosition_ = false;
     velocity_ = Vec3(0);
     clock_.reset();
-    if (burst > 0 && list.presenting()) {
+    if (burst > 0 && list.running()) {
         pool_.setCapacity(std::max(1, int(std::ceil(float(maxParticles) * qualityShare()))));
         const int count = std::max(1, int(std::round(float(burst) * qualityShare())));
         for (int i = 0; i < count; ++i) birth(transform().position(), transform().rotation());
@@ -63,7 +63,7 @@ void ParticleEmitter::onDisable() {
 }
 
 void ParticleEmitter::update() {
-    if (!engine().presenting()) return;
+    if (!engine().service<EffectsList>().running()) return;
     simulate(float(engine().time().deltaTime));
 }
 
@@ -88,7 +88,7 @@ void ParticleEmitter::simulate(float dt) {
 }
 
 void ParticleEmitter::emitAt(Vec3 worldPoint, int count) {
-    if (!engine().presenting()) return;
+    if (!engine().service<EffectsList>().running()) return;
     pool_.setCapacity(std::max(1, int(std::ceil(float(maxParticles) * qualityShare()))));
     const int n = std::max(0, int(std::round(float(count) * qualityShare())));
     for (int i = 0; i < n; ++i) birth(worldPoint, transform().rotation());
