@@ -135,6 +135,16 @@ void UiRenderer::drawText(const std::string& text, int fontSize, int alignment, 
     }
 }
 
+// The text drawn in its outline colour a little off its place all round, under the text.
+void UiRenderer::drawTextEdge(const ui::Text& text, Vec2 min, Vec2 max, float scale) {
+    Color edge = text.outlineColor();
+    edge.a *= text.displayColor().a;
+    if (edge.a <= 0 || text.text().empty()) return;
+    const float d = std::max(1.0f, 1.5f * scale);
+    const Vec2 offsets[] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+    for (Vec2 o : offsets) drawText(text.text(), text.fontSize(), int(text.alignment()), min + o, max + o, scale, edge);
+}
+
 void UiRenderer::drawEditMarks(const ui::InputField& field, const ui::Text& text, Vec2 min, Vec2 max, float scale,
                                bool behind) {
     if (!font_.valid()) return;
@@ -208,6 +218,7 @@ void UiRenderer::draw(Vec2 screenSize) {
                 quad(tex, rect.min, rect.max, Vec2(0), Vec2(1), raw->displayColor());
             } else if (auto* text = dynamic_cast<ui::Text*>(component.get())) {
                 if (text == editedText) drawEditMarks(*editing, *text, rect.min, rect.max, scale, true);
+                drawTextEdge(*text, rect.min, rect.max, scale);
                 drawText(text->text(), text->fontSize(), int(text->alignment()), rect.min, rect.max, scale,
                          text->displayColor());
                 if (text == editedText) drawEditMarks(*editing, *text, rect.min, rect.max, scale, false);

@@ -39,6 +39,7 @@ private:
     void quad(unsigned texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
     void flush();
     void drawText(const std::string& text, int fontSize, int alignment, Vec2 min, Vec2 max, float scale, Color color);
+    void drawTextEdge(const ui::Text& text, Vec2 min, Vec2 max, float scale);
     // The caret, the selection and the composition's underline of the field being edited.
     void drawEditMarks(const ui::InputField& field, const ui::Text& text, Vec2 min, Vec2 max, float scale, bool behind);
     void drawOutline(const ui::ScreenRect& rect, float width, Color color);

@@ -16,6 +16,7 @@ void Text::fields(FieldVisitor& v) {
                    {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
                    {"LowerLeft", TextAlignment::LowerLeft}, {"LowerCenter", TextAlignment::LowerCenter},
                    {"LowerRight", TextAlignment::LowerRight}});
+    v.field("outlineColor", outlineColor_);
 }
 
 void Text::load() {

@@ -26,12 +26,17 @@ public:
     void setFont(std::string font) { font_ = std::move(font); }
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    // A thin edge drawn round every letter so the text reads on any background; an alpha
+    // of 0 (the default) draws none.
+    Color outlineColor() const { return outlineColor_; }
+    void setOutlineColor(Color color) { outlineColor_ = color; }
 
 private:
     std::string text_;
     int fontSize_ = 14;
     std::string font_;
     TextAlignment alignment_ = TextAlignment::UpperLeft;
+    Color outlineColor_{0, 0, 0, 0};
 };
 
 }  // namespace platform::ui
