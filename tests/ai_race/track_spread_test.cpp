@@ -1,0 +1,40 @@
+// On a real track, a dearer car driven by the computer laps quicker: one car of each class,
+// alone on the Old Town's tight streets (where the bends, not the straights, set the lap),
+// each class's flying lap clearly quicker than the class below it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/ai_race.h"
+#include "app/ai_race_entrant.h"
+#include "headless_game.h"
+
+namespace {
+
+// s of the car's second lap alone on the level; 0 when it did not complete it.
+double flyingLap(const std::string& level, int car) {
+    testing_support::HeadlessGame game({.boot = false, .seed = 1});
+    std::string error;
+    auto race = app::AiRace::start(game.engine(), {.level = level, .cars = 1, .laps = 2, .seed = 1, .car = std::to_string(car)}, error);
+    EXPECT_TRUE(race) << error;
+    if (!race) return 0.0;
+    race->run(600.0);
+    const auto& laps = race->cars().front().entrant->lapTimes();
+    return laps.size() >= 2 ? laps[1] : 0.0;
+}
+
+TEST(TrackSpread, EachClassLapsTheOldTownClearlyQuickerThanTheOneBelow) {
+    // Cars of classes D, C, B, A and S, in the garage's price order.
+    const int cars[] = {0, 5, 9, 13, 15};
+    double previous = 0.0;
+    for (int car : cars) {
+        SCOPED_TRACE("car " + std::to_string(car));
+        const double lap = flyingLap("5", car);
+        ASSERT_GT(lap, 0.0) << "no flying lap";
+        if (previous > 0.0) EXPECT_LT(lap, previous * 0.98) << "not 2 % quicker than the class below (" << previous << " s)";
+        previous = lap;
+    }
+}
+
+}  // namespace
