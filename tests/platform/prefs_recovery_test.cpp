@@ -141,7 +141,7 @@ TEST(PrefsRecovery, ALogWithADamagedHeaderIsKeptAsideBeforeSqliteDropsIt) {
     EXPECT_TRUE(asides[0].ends_with("-wal"));
     EXPECT_TRUE(readBytes(dir.file(asides[0])) == damagedLog) << "the log's writes are kept, byte for byte";
     EXPECT_EQ(log.find(Level::Error, {path, "write-ahead log is damaged", dir.file(asides[0])}).size(), 1u);
-    EXPECT_TRUE(prefs->setInt("Gold", 5)) << "the store goes on from its last checkpoint";
+    EXPECT_TRUE(prefs->setInt("Gold", 5)) << "the store goes on";
     EXPECT_EQ(prefs->getInt("Gold", 0), 5);
 }
 

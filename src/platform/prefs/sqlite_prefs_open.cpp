@@ -19,9 +19,11 @@ std::string keysRecovered(size_t count, const Recovered& recovered) {
 }
 
 // A log SQLite would delete (no store beside it) or ignore (damaged header) is moved
-// aside before SQLite sees it. Rows recovered from an orphaned log go into `carried`.
-// False if the log could not be moved, so the store must not be opened.
-bool keepLogAside(const std::string& path, std::vector<RecoveredRow>& carried) {
+// aside before SQLite sees it. Rows recovered from an orphaned log go into `carried`; the
+// whole record as of the last commit read back from a log with a damaged header goes into
+// `replacement`. False if the log could not be moved, so the store must not be opened.
+bool keepLogAside(const std::string& path, std::vector<RecoveredRow>& carried,
+                  std::optional<std::vector<RecoveredRow>>& replacement) {
     LogCheck check = checkWriteAheadLog(path);
     if (check.problem == LogProblem::None) return true;
     std::string moveError;
@@ -38,10 +40,21 @@ bool keepLogAside(const std::string& path, std::vector<RecoveredRow>& carried) {
         log::error("prefs: store " + path + ": " + check.reason + "; kept the log as " + asideLog + " and " +
                    keysRecovered(recovered.rows.size(), recovered) + " from it into a fresh store");
         for (auto& row : recovered.rows) carried.push_back(std::move(row));
-    } else {
-        log::error("prefs: store " + path + ": " + check.reason + "; kept the log as " + *aside +
-                   " (its writes cannot be read) and opening the store as last checkpointed");
+        return true;
     }
+    RecoveredFromLog fromLog = recoverFromDamagedLog(path, *aside);
+    if (fromLog.commits > 0 && fromLog.recovered.complete) {
+        log::error("prefs: store " + path + ": " + check.reason + "; kept the log as " + *aside + " and read back its " +
+                   std::to_string(fromLog.commits) + (fromLog.commits == 1 ? " commit" : " commits") +
+                   " whose frames check out (" + std::to_string(fromLog.recovered.rows.size()) + " keys)" +
+                   (fromLog.stopped.empty() ? "" : "; the frames after them were not read: " + fromLog.stopped));
+        replacement = std::move(fromLog.recovered.rows);
+        return true;
+    }
+    const std::string why = fromLog.commits > 0 ? "the store with them applied cannot be read whole: " + fromLog.recovered.problem
+                                                : fromLog.stopped;
+    log::error("prefs: store " + path + ": " + check.reason + "; kept the log as " + *aside +
+               " (its writes cannot be read back: " + why + ") and opening the store as last checkpointed");
     return true;
 }
 
@@ -51,7 +64,8 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path) { return
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, const Options& options) {
     std::vector<RecoveredRow> carried;
-    if (!keepLogAside(path, carried)) {
+    std::optional<std::vector<RecoveredRow>> replacement;
+    if (!keepLogAside(path, carried, replacement)) {
         auto prefs = openInMemory();
         prefs->notSavedReason_ = "the store's write-ahead log could not be moved aside";
         return prefs;
@@ -81,6 +95,10 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, const Op
         for (auto& row : recovered.rows) carried.push_back(std::move(row));
     }
     if (store.outcome == OpenedStore::Outcome::Ready) {
+        std::string error;
+        if (replacement && !replaceWithRecoveredRows(store.db.get(), *replacement, error))
+            log::error("prefs: could not write the keys read back from the log into the store (" + error +
+                       "); it goes on as last checkpointed");
         auto prefs = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(std::move(store), path, options));
         prefs->absorb(carried);
         return prefs;

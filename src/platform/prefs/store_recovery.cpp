@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/prefs/log_frames.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/store_checks.h"
 #include "platform/prefs/store_opening.h"
@@ -93,6 +94,29 @@ int readRows(sqlite3* db, bool reverse, std::vector<RecoveredRow>& rows, std::se
     return rc;
 }
 
+void readCopy(const std::string& copy, Recovered& result) {
+    sqlite3* raw = nullptr;
+    std::string uri = "file:" + copy + "?mode=ro";
+    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite::Connection db(raw);
+    if (rc != SQLITE_OK) {
+        result.problem = std::string("cannot open the copy: ") + sqlite3_errstr(rc);
+        return;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    // Lets SQLite read a file shorter than its header says, as far as it goes.
+    sqlite::execute(db.get(), "PRAGMA writable_schema = ON");
+    std::set<std::string> seen;
+    rc = readRows(db.get(), false, result.rows, seen);
+    if (rc == SQLITE_DONE) {
+        result.complete = true;
+        return;
+    }
+    result.problem = sqlite3_errmsg(db.get());
+    // Past the damage, reading from the other end finds what lies beyond it.
+    readRows(db.get(), true, result.rows, seen);
+}
+
 }  // namespace
 
 Recovered recoverRows(const std::optional<std::string>& storeFile, const std::optional<std::string>& logFile) {
@@ -116,27 +140,50 @@ Recovered recoverRows(const std::optional<std::string>& storeFile, const std::op
         return result;
     }
 
-    sqlite3* raw = nullptr;
-    std::string uri = "file:" + scratch.store() + "?mode=ro";
-    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite::Connection db(raw);
-    if (rc != SQLITE_OK) {
-        result.problem = std::string("cannot open the copy: ") + sqlite3_errstr(rc);
-        return result;
-    }
-    sqlite3_extended_result_codes(db.get(), 1);
-    // Lets SQLite read a file shorter than its header says, as far as it goes.
-    sqlite::execute(db.get(), "PRAGMA writable_schema = ON");
-    std::set<std::string> seen;
-    rc = readRows(db.get(), false, result.rows, seen);
-    if (rc == SQLITE_DONE) {
-        result.complete = true;
-        return result;
-    }
-    result.problem = sqlite3_errmsg(db.get());
-    // Past the damage, reading from the other end finds what lies beyond it.
-    readRows(db.get(), true, result.rows, seen);
+    readCopy(scratch.store(), result);
     return result;
+}
+
+RecoveredFromLog recoverFromDamagedLog(const std::string& storeFile, const std::string& logFile) {
+    RecoveredFromLog result;
+    ScratchCopy scratch;
+    auto pageSize = storePageSize(storeFile);
+    if (!scratch.ok() || !pageSize || !copyStore(storeFile, scratch.store())) {
+        result.stopped = "the store it belongs to cannot be copied";
+        return result;
+    }
+    LogFrames frames = applyCommittedFrames(logFile, scratch.store(), *pageSize);
+    result.commits = frames.commits;
+    result.stopped = frames.stopped;
+    if (frames.commits > 0) readCopy(scratch.store(), result.recovered);
+    return result;
+}
+
+bool replaceWithRecoveredRows(sqlite3* db, const std::vector<RecoveredRow>& rows, std::string& error) {
+    sqlite::Statement insert = sqlite::prepare(db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", error);
+    if (!insert) return false;
+    if (sqlite::execute(db, "BEGIN IMMEDIATE") != SQLITE_OK || sqlite::execute(db, "DELETE FROM prefs") != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        sqlite::execute(db, "ROLLBACK");
+        return false;
+    }
+    for (const RecoveredRow& row : rows) {
+        sqlite3_reset(insert.get());
+        sqlite3_bind_text(insert.get(), 1, row.key.data(), int(row.key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert.get(), 2, row.kind.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_value(insert.get(), 3, row.value.get());
+        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+            error = sqlite3_errmsg(db);
+            sqlite3_reset(insert.get());
+            sqlite::execute(db, "ROLLBACK");
+            return false;
+        }
+    }
+    sqlite3_reset(insert.get());
+    if (sqlite::execute(db, "COMMIT") == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db);
+    sqlite::execute(db, "ROLLBACK");
+    return false;
 }
 
 std::optional<size_t> writeRecoveredRows(sqlite3* db, const std::vector<RecoveredRow>& rows, std::string& error) {

@@ -27,6 +27,20 @@ struct Recovered {
 // page cannot be trusted) with the log at `logFile` applied. Either may be absent.
 Recovered recoverRows(const std::optional<std::string>& storeFile, const std::optional<std::string>& logFile);
 
+// The rows of the store file at `storeFile` with the committed writes of a log SQLite
+// refuses (a damaged header) applied to a copy of it; the frames are checked by their
+// checksums. `applied` says how many commits were read back.
+struct RecoveredFromLog {
+    Recovered recovered;
+    int commits = 0;
+    std::string stopped;  // why reading the log's frames stopped short, if it did
+};
+RecoveredFromLog recoverFromDamagedLog(const std::string& storeFile, const std::string& logFile);
+
+// Makes the store's table hold exactly `rows`, in one transaction. Returns false (with
+// SQLite's message in `error`) when nothing was changed.
+bool replaceWithRecoveredRows(sqlite3* db, const std::vector<RecoveredRow>& rows, std::string& error);
+
 // Writes the rows into an open store in one transaction, so a crash keeps all or none;
 // rows whose key the store already holds are left out. Returns the rows written, or
 // nothing on failure (with SQLite's message in `error`).
