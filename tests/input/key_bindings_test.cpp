@@ -94,7 +94,8 @@ TEST_F(Bindings, ChoicesSurviveARestartAndResetGoesBackToTheDefaults) {
 
     shipped().resetAll(prefs());
     game.restart();
-    for (const auto& a : shipped().actions()) EXPECT_EQ(shipped().keys(prefs(), a.name), a.keys) << a.name;
+    const auto defaults = shipped();  // kept alive: the loop walks its actions
+    for (const auto& a : defaults.actions()) EXPECT_EQ(defaults.keys(prefs(), a.name), a.keys) << a.name;
 }
 
 TEST_F(Bindings, AStoredChoiceWithNoKeyInItGivesTheDefaultsAndALogLine) {
