@@ -12,9 +12,11 @@
 #include "app/game.h"
 #include "app/monkey_actions.h"
 #include "app/monkey_checks.h"
+#include "app/monkey_ledger.h"
 #include "app/script_runner.h"
 #include "platform/ads/local_ads.h"
 #include "platform/log.h"
+#include "platform/purchases/purchase_service.h"
 #include "race/gamemanager.h"
 
 namespace app {
@@ -26,6 +28,8 @@ namespace fs = std::filesystem;
 constexpr double kClockStart = 1735689600;  // 2025-01-01 00:00:00
 // The action that starts the game again after the player's Quit.
 constexpr const char* kRestart = "restart";
+// The level record of the demo race.
+constexpr int kDemoRecord = 10;
 
 struct ScratchDir {
     fs::path path;
@@ -80,6 +84,12 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
     std::optional<std::vector<std::string>> replay;
     if (options.replay && !(replay = readReplay(*options.replay))) {
         err << "monkey: cannot read the actions in " << *options.replay << "\n";
+        return 2;
+    }
+    std::string ledgerError;
+    const auto ledger = MonkeyLedger::load(options.assetsDir.value_or(GameOptions{}.assetsDir), ledgerError);
+    if (!ledger) {
+        err << "monkey: cannot read the prices and rewards to check: " << ledgerError << "\n";
         return 2;
     }
     std::optional<ScratchDir> scratch;
@@ -138,6 +148,7 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
     std::optional<MonkeyActionKind> previous;
     auto before = RecordSnapshot::read(session->game.engine->prefs());
     int refused = 0, launches = 1, decided = 0;
+    ExactChecks exact;
     double gameSeconds = 0;
     bool wasDecided = false;
     // A record that is already broken is reported before the first action.
@@ -156,6 +167,14 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
         done.push_back(line);
         std::string why;
         ActionContext context{.kind = actionKindOf(line), .previous = previous};
+        PricedEvents priced;
+        {
+            const auto& prefs = engine->prefs();
+            priced.carBuyVipPercent = prefs.getInt("Car Buy VIP", 0);
+            // The demo race runs on the practice record.
+            priced.levelRecord = prefs.getInt("Demo", 0) == 1 ? prefs.getInt("Level", 0) : kDemoRecord;
+            if (line == "purchase confirm") priced.packConfirmed = engine->service<platform::purchases::Purchases>().waiting();
+        }
         if (line == kRestart) {
             const double clockNow = session->clock->nowLocalSeconds();
             gameSeconds += engine->time().time;
@@ -171,6 +190,10 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
                 // A refusal (no purchase waits, ...) changes nothing; a command that threw is a fault.
                 if (failure->find("' failed: ") != std::string::npos) why = "a step threw: " + *failure;
                 else ++refused;
+            } else if (priced.packConfirmed) {
+                // The grant lands on the next frame: within this action, so that the pack's
+                // amount is not mixed with what the next action spends.
+                engine->runFrames(1);
             }
             context.advertPlayed = context.advertPlayed || advertOnScreen(*engine);
             context.inRace = context.inRace || engine->scenes().current() == "Gameplay";
@@ -181,10 +204,14 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
             return 1;
         }
         const bool isDecided = Gamemanager::_gameManagerInstantce && Gamemanager::_gameManagerInstantce->gameDecision();
-        if (isDecided && !wasDecided) ++decided;
+        if (isDecided && !wasDecided) {
+            ++decided;
+            priced.decidedPlace = Gamemanager::_gameManagerInstantce->decidedPosition();
+        }
         wasDecided = isDecided;
         auto after = RecordSnapshot::read(session->game.engine->prefs());
         if (why.empty()) why = checkRecord(before, after, context).value_or("");
+        if (why.empty() && line != kRestart) why = checkExactAmounts(*ledger, before, after, priced, &exact).value_or("");
         if (!why.empty()) {
             reportFailure(options, done, why, out, err);
             return 1;
@@ -200,7 +227,8 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
         << int(wallSeconds()) << " s wall, " << int(gameSeconds) << " s game time, " << launches
         << " launches, " << races << " races (" << decided << " decided); scenes: " << visited << "; gold "
         << before.gold << ", diamonds " << before.diamonds << ", cars owned " << before.ownedCars.size()
-        << "; no fault\n";
+        << "; exact amounts held: " << exact.raceRewards << " race rewards, " << exact.carsBought << " car sales, "
+        << exact.packs << " packs; no fault\n";
     return 0;
 }
 
