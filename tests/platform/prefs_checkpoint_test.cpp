@@ -16,11 +16,11 @@ namespace {
 
 constexpr int kCheckpointAfterPages = 16;
 
-// Waits (a few seconds at most) until the store has finished more than `count` checkpoints.
-bool waitForCheckpointAfter(const SqlitePrefs& prefs, int count,
-                            std::chrono::milliseconds patience = std::chrono::seconds(5)) {
-    auto deadline = std::chrono::steady_clock::now() + patience;
-    while (prefs.checkpointsDone() <= count) {
+// Waits until the background checkpoint has copied the whole log back; a minute at most,
+// for a machine under any load.
+bool waitUntilCaughtUp(const SqlitePrefs& prefs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!prefs.checkpointCaughtUp()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -42,13 +42,12 @@ TEST(PrefsCheckpoint, TheLogIsCopiedBackAndStartsOverInsteadOfGrowing) {
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i < kWritesPerRound; ++i)
             prefs->setString("Car Color#" + std::to_string(i), std::to_string(round) + "/0.5/0.25/1");
-        ASSERT_TRUE(waitForCheckpointAfter(*prefs, 0)) << "no checkpoint by round " << round;
-        // A pause, as between races: the checkpoint asked for by the burst's last writes runs,
-        // and the next write can start the log over. On a busy machine that checkpoint may
-        // take a while to finish, so the pause lasts until it has (or a moment longer).
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        waitForCheckpointAfter(*prefs, prefs->checkpointsDone(), std::chrono::milliseconds(150));
+        // A pause, as between races: the checkpoint asked for by the burst's last writes runs
+        // and copies the whole log back, so the next write can start the log over. However
+        // long that takes on a busy machine, the pause lasts until it has.
+        ASSERT_TRUE(waitUntilCaughtUp(*prefs)) << "the checkpoint never caught up by round " << round;
     }
+    EXPECT_GT(prefs->checkpointsDone(), 0);
     EXPECT_GT(storeSize(), sizeBefore) << "checkpoints copy pages into the store file";
     // Every write appends at least one page; a log that never started over would hold
     // all 1000 of them by now.

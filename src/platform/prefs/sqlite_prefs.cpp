@@ -81,6 +81,7 @@ int SqlitePrefs::onWalCommit(void* self, sqlite3*, const char*, int pages) {
 }
 
 int SqlitePrefs::checkpointsDone() const { return checkpointer_ ? checkpointer_->checkpointsDone() : 0; }
+bool SqlitePrefs::checkpointCaughtUp() const { return checkpointer_ && checkpointer_->caughtUp(); }
 
 template <class BindValue>
 bool SqlitePrefs::step(const sqlite::Statement& statement, std::string_view key, PrefKind kind, BindValue bindValue) {

@@ -58,6 +58,9 @@ public:
     bool inMemory() const { return path_.empty(); }
     // Background checkpoints finished so far (for tests and benchmarks).
     int checkpointsDone() const;
+    // Whether the background checkpoint has copied the whole log back and nothing more is
+    // asked of it (for tests: the next write then starts the log over).
+    bool checkpointCaughtUp() const;
 
     // Whether a batch is open (for tests).
     bool inBatch() const { return batchDepth_ > 0; }

@@ -36,6 +36,11 @@ void WalCheckpointer::request() {
     wake_.notify_one();
 }
 
+bool WalCheckpointer::caughtUp() {
+    std::lock_guard lock(mutex_);
+    return !requested_ && !running_ && !pending_.load() && lastPassCaughtUp_.load();
+}
+
 void WalCheckpointer::stop() {
     {
         std::lock_guard lock(mutex_);
@@ -62,10 +67,13 @@ void WalCheckpointer::run() {
         wake_.wait(lock, [this] { return requested_ || stopping_; });
         if (stopping_) break;
         requested_ = false;
+        running_ = true;
         lock.unlock();
         pending_.store(false);
         bool caughtUp = checkpoint(db.get());
+        lastPassCaughtUp_.store(caughtUp);
         lock.lock();
+        running_ = false;
         if (!caughtUp) wake_.wait_for(lock, kRetrySpacing, [this] { return stopping_; });
     }
 }

@@ -23,6 +23,9 @@ public:
     void request();
     void stop();
     int checkpointsDone() const { return done_.load(); }
+    // Nothing asked for or running, and the last pass copied every frame of the log: the
+    // next write starts the log over. For tests, which must not time a checkpoint.
+    bool caughtUp();
 
 private:
     void run();
@@ -35,7 +38,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;
+    bool running_ = false;  // a pass is under way (guarded by mutex_)
     bool stopping_ = false;
+    std::atomic<bool> lastPassCaughtUp_{false};
     std::atomic<bool> pending_{false};
     std::atomic<int> done_{0};
     bool reportedFailure_ = false;
