@@ -163,11 +163,15 @@ TEST_F(StepWalk, ChangesMadeDuringAStepTakeEffectAsAWalkOverEveryObjectWould) {
          [](StepWalk&, Journaled& self) { self.scene().destroy(self.gameObject()); },
          {"a1", "a2", "b1", "b2"}, {"b1", "b2"}},
     };
+    // Outside the loop: the last case's components still step in the frame that clears them,
+    // and their hook reads this.
+    bool done = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         journal().clear();
         for (auto& o : scene().objects()) scene().destroy(*o);
         frame();
+        done = false;
         auto& a = object("A");
         auto& b = object("B");
         add<PerFrame>(a, "a1");
@@ -175,7 +179,6 @@ TEST_F(StepWalk, ChangesMadeDuringAStepTakeEffectAsAWalkOverEveryObjectWould) {
         add<NoStep>(b, "quiet");
         add<PerFrame>(b, "b1");
         add<PerFrame>(b, "b2");
-        bool done = false;
         component(c.by)->during = [&](Journaled& self, char) {
             if (done) return;
             done = true;
