@@ -115,7 +115,7 @@ float Trelk_AICarController::castRay(float degrees, float length, float weight) 
     const platform::Vec3 direction = glm::angleAxis(glm::radians(degrees), up) * car.forward();
     const platform::Vec3 origin = car.position() + up * kRayHeight;
     // Everything on the layers but this car's own colliders: walls and the other cars.
-    const auto hit = physics_->raycast(origin, direction, length, obstacleLayers, rigid);
+    const auto hit = physics_->shortRaycast(origin, direction, length, obstacleLayers, rigid);
     if (!hit || glm::dot(hit->normal, up) > kDrivableNormalY) return 0.0f;
     return lerp01(weight, 0.0f, hit->distance / length);
 }

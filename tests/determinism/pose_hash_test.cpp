@@ -19,7 +19,7 @@ struct HashedRun {
 const HashedRun kRuns[] = {
     {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "4f17d42bdb603c7b"},
     {"four computer cars, one lap of level 1", "--headless --ai-race 1 --cars 4 --laps 1 --seed 3 --pose-hash",
-     "0d697f6b70c41bcd"},
+     "6bda26c0d394b7c2"},
 };
 
 std::string poseHashLine(const std::string& output) {

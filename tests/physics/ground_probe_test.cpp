@@ -4,6 +4,7 @@
 // also after static colliders move or go.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/physics/physics_world.h"
@@ -138,6 +139,41 @@ TEST_F(GroundProbeScene, MovedAndRemovedStaticCollidersAreSeenAtOnce) {
     Collider& plateau = world.addCollider(added);
     expectWheelsSeeWhatTheWorldSees({0.0f, 0.8f, 40.0f}, level, "on a mesh added later");
     EXPECT_EQ(hitUnder(0), &plateau);
+}
+
+// A computer driver casts the same query sideways: 20 m rays just above the road in a fan,
+// crossing many cells of the index, after the world has stepped (bodies have moved since
+// the wheels took their bounds).
+TEST_F(GroundProbeScene, ALongSlantedRayFindsWhatARayThroughTheWorldFinds) {
+    car.body->setLinearVelocity({30.0f, 0.0f, 0.0f});  // the car is 0.3 m on from where the step began
+    world.step(kStep);
+    const glm::vec3 origins[] = {{-3.1f, 0.1f, 0.37f}, {0.2f, 0.12f, 14.3f}, {12.4f, 0.15f, -3.3f}, {-17.2f, 0.1f, 2.1f}};
+    int hits = 0;
+    for (const glm::vec3& origin : origins)
+        for (int degrees = 0; degrees < 360; degrees += 15) {
+            const float a = glm::radians(float(degrees));
+            const glm::vec3 direction{std::cos(a), -0.004f, std::sin(a)};
+            const std::string where = "from (" + std::to_string(origin.x) + ", " + std::to_string(origin.z) + ") at " +
+                                      std::to_string(degrees) + " degrees";
+            const auto expected = world.raycast(origin, direction, 20.0f);
+            const auto found = world.groundRaycast(origin, direction, 20.0f);
+            ASSERT_EQ(found.has_value(), expected.has_value())
+                << where << (found ? " found at " + std::to_string(found->distance) + " m" : std::string())
+               ;
+            if (!found) continue;
+            ++hits;
+            EXPECT_EQ(found->collider, expected->collider) << where;
+            EXPECT_NEAR(found->distance, expected->distance, 1e-3f) << where;
+            EXPECT_NEAR(glm::length(found->normal - expected->normal), 0.0f, 1e-3f) << where;
+        }
+    EXPECT_GT(hits, 20);  // the fan meets the ground, the kerb, the ramp, the crate and the car
+
+    // A ray that reaches only the part of the car that was not there when the step began.
+    const glm::vec3 carNose = car.body->position() + glm::vec3(0.9f, 0.0f, 0.0f);
+    const glm::vec3 ahead = carNose + glm::vec3(8.0f, 0.0f, 0.0f);
+    const auto toTheCar = world.groundRaycast(ahead, {-1.0f, 0.0f, 0.0f}, 8.1f);
+    ASSERT_TRUE(toTheCar.has_value()) << "the car where it is now";
+    EXPECT_NEAR(toTheCar->distance, 8.0f, 0.05f);
 }
 
 }  // namespace

@@ -106,9 +106,12 @@ void GroundIndex::rebuild(const World::Impl& world) {
     for (std::uint32_t item = 0; item < bounds.size(); ++item)
         if (auto r = cellsOf(bounds[item].first, bounds[item].second))
             for (int j = r->z0; j <= r->z1; ++j)
-                for (int i = r->x0; i <= r->x1; ++i)
-                    cellItems_[count[std::size_t(j) * std::size_t(nx_) + std::size_t(i)]++] = {bounds[item].first,
-                                                                                             bounds[item].second, item};
+                for (int i = r->x0; i <= r->x1; ++i) {
+                    const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
+                    const LayerMask layers =
+                        item < triangles_.size() ? layerBit(triangles_[item].collider->layer()) : kAllLayers;
+                    cellItems_[count[cell]++] = {bounds[item].first, bounds[item].second, item, layers};
+                }
 }
 
 void GroundIndex::beginStep(const World::Impl& world) {
@@ -133,6 +136,39 @@ std::optional<GroundIndex::CellRange> GroundIndex::cellsOf(glm::vec3 lo, glm::ve
                      cell(hi.z, origin_.y, nz_)};
 }
 
+template <class Visit>
+void GroundIndex::walkCells(glm::vec3 from, glm::vec3 to, const CellRange& range, Visit&& visit) const {
+    const auto index = [this](int i, int j) { return std::size_t(j) * std::size_t(nx_) + std::size_t(i); };
+    if (range.x0 == range.x1 || range.z0 == range.z1) {  // one row or column: all of it is on the way
+        for (int j = range.z0; j <= range.z1; ++j)
+            for (int i = range.x0; i <= range.x1; ++i) visit(index(i, j));
+        return;
+    }
+    // A long slanted ray (a driver's) crosses a thin line of its bounds' cells: step from cell to
+    // cell along it. Cells beyond the grid hold nothing, so positions are kept to its edge cells.
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    const float fx = (from.x - origin_.x) / cellSize_, fz = (from.z - origin_.y) / cellSize_;
+    int i = int(std::floor(fx)), j = int(std::floor(fz));
+    const int iEnd = int(std::floor((to.x - origin_.x) / cellSize_)), jEnd = int(std::floor((to.z - origin_.y) / cellSize_));
+    const int stepI = dx > 0.0f ? 1 : -1, stepJ = dz > 0.0f ? 1 : -1;
+    // Fraction of the ray to the next cell border in x and in z, and per whole cell.
+    const float deltaX = cellSize_ / std::fabs(dx), deltaZ = cellSize_ / std::fabs(dz);
+    float nextX = (dx > 0.0f ? float(i + 1) - fx : fx - float(i)) * deltaX;
+    float nextZ = (dz > 0.0f ? float(j + 1) - fz : fz - float(j)) * deltaZ;
+    const int steps = std::abs(iEnd - i) + std::abs(jEnd - j);
+    for (int n = 0;; ++n) {
+        visit(index(std::clamp(i, 0, nx_ - 1), std::clamp(j, 0, nz_ - 1)));
+        if (n >= steps) break;
+        if (nextX < nextZ) {
+            i += stepI;
+            nextX += deltaX;
+        } else {
+            j += stepJ;
+            nextZ += deltaZ;
+        }
+    }
+}
+
 std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 from, glm::vec3 to,
                                            const QueryFilter& filter) {
     if (dirty_) rebuild(world);
@@ -152,13 +188,11 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
             std::fill(visitedAt_.begin(), visitedAt_.end(), 0);
             rayCount_ = 1;
         }
-        for (int j = r->z0; j <= r->z1; ++j)
-            for (int i = r->x0; i <= r->x1; ++i) {
-                const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
+        walkCells(from, to, *r, [&](std::size_t cell) {
                 for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
                     const CellItem& entry = cellItems_[k];
                     const std::uint32_t item = entry.item;
-                    if (!overlaps(lo, hi, entry.lo, entry.hi)) continue;
+                    if ((entry.layers & filter.mask) == 0 || !overlaps(lo, hi, entry.lo, entry.hi)) continue;
                     if (!oneCell) {
                         if (visitedAt_[item] == rayCount_) continue;
                         visitedAt_[item] = rayCount_;
@@ -176,7 +210,7 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
                     // Facing the side the ray comes from, as a ray through the world reports it.
                     normal = glm::dot(t.normal, ray) > 0.0f ? -t.normal : t.normal;
                 }
-            }
+            });
     }
     for (const BodyBounds& body : bodies_)
         if (body.object != filter.ignore && overlaps(lo, hi, body.lo, body.hi)) candidates.push_back(body.object);

@@ -285,6 +285,8 @@ std::optional<RayHit> World::groundRaycast(glm::vec3 origin, glm::vec3 direction
     const float length = glm::length(direction);
     if (length <= 0.0f || maxDistance <= 0.0f) return std::nullopt;
     detail::QueryFilter filter{mask, ignore ? ignore->impl().body.get() : nullptr};
+    // Between steps the bodies have moved since the wheels' probe took their bounds.
+    impl_->ground->beginStep(*impl_);
     return impl_->groundRay(origin, origin + direction / length * maxDistance, filter);
 }
 

@@ -59,9 +59,9 @@ public:
                                   LayerMask mask = kAllLayers,
                                   const RigidBody* ignore = nullptr) const;
 
-    // The wheels' ground probe: the same closest solid as raycast, found through the world's
-    // grid of its static colliders and the bodies' bounds at the start of the last step.
-    // Cheap for short rays; the wheels cast theirs this way.
+    // The same closest solid as raycast, found through the world's grid of its static
+    // colliders and the bodies' bounds where they are now, instead of Bullet's broadphase and
+    // mesh trees. Cheap for the short rays that wheels and drivers cast.
     std::optional<RayHit> groundRaycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                         LayerMask mask = kAllLayers, const RigidBody* ignore = nullptr);
 

@@ -28,7 +28,15 @@ void PhysicsService::forgetCollider(const ColliderComponent& collider) {
 
 std::optional<RaycastHit> PhysicsService::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                                   const Rigidbody* ignore) const {
-    auto hit = world_.raycast(origin, direction, maxDistance, layerMask, ignore ? ignore->bodyHandle() : nullptr);
+    return toSceneHit(world_.raycast(origin, direction, maxDistance, layerMask, ignore ? ignore->bodyHandle() : nullptr));
+}
+
+std::optional<RaycastHit> PhysicsService::shortRaycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                       uint32_t layerMask, const Rigidbody* ignore) {
+    return toSceneHit(world_.groundRaycast(origin, direction, maxDistance, layerMask, ignore ? ignore->bodyHandle() : nullptr));
+}
+
+std::optional<RaycastHit> PhysicsService::toSceneHit(const std::optional<physics::RayHit>& hit) {
     if (!hit) return std::nullopt;
     RaycastHit out;
     out.point = hit->point;

@@ -45,6 +45,11 @@ public:
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       uint32_t layerMask = physics::kAllLayers,
                                       const Rigidbody* ignore = nullptr) const;
+    // The same hit as raycast, found through the world's grid of static colliders rather
+    // than its broadphase: much cheaper for rays of a few tens of metres, such as a driver's.
+    std::optional<RaycastHit> shortRaycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                           uint32_t layerMask = physics::kAllLayers,
+                                           const Rigidbody* ignore = nullptr);
 
     // Physics steps taken so far.
     int64_t steps() const { return steps_; }
@@ -58,6 +63,8 @@ public:
     void forgetCollider(const ColliderComponent& collider);
 
 private:
+    static std::optional<RaycastHit> toSceneHit(const std::optional<physics::RayHit>& hit);
+
     struct Overlap {
         ColliderComponent* trigger;
         ColliderComponent* other;

@@ -38,6 +38,7 @@ private:
     struct CellItem {
         glm::vec3 lo, hi;
         std::uint32_t item;
+        LayerMask layers;  // a triangle's layer bit; every bit for a static shape (filtered later)
     };
     struct StaticShape {
         const btCollisionObject* object;
@@ -52,6 +53,9 @@ private:
 
     void rebuild(const World::Impl& world);
     std::optional<CellRange> cellsOf(glm::vec3 lo, glm::vec3 hi) const;
+    // Calls visit(cell) for each cell the segment's ground projection passes through.
+    template <class Visit>
+    void walkCells(glm::vec3 from, glm::vec3 to, const CellRange& range, Visit&& visit) const;
 
     bool dirty_ = true;
     std::vector<Triangle> triangles_;
