@@ -192,6 +192,7 @@ void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, co
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.texture("Surface/Clouds"));
     glUniform1i(sky_.uniform("clouds"), 0);
+    glUniform1i(sky_.uniform("cloudy"), 1);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;

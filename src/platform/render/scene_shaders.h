@@ -2,6 +2,9 @@
 // The 3D view's shader sources: lit, textured and fogged surfaces; the sky; blob shadows.
 namespace platform::render::shaders {
 
+// The light, the sky's sheen and the haze are worked out per corner: every face is flat, so
+// its light is the same all over it, and the haze changes slowly across a face. Only the
+// picture (and a car's wear) is looked up per pixel, which is what a software renderer pays for.
 inline const char* kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -10,31 +13,46 @@ uniform mat4 model;
 uniform mat3 normalMatrix;
 uniform mat4 viewProjection;
 uniform bool hasUvs;
+uniform vec3 sunDirection;
+uniform vec3 sunColor;
+uniform vec3 eye;
+uniform vec2 fogRange;  // start, end; no fog when end <= start
 out vec3 worldPosition;
-out vec3 worldNormal;
 out vec2 texCoord;
+out vec3 light;
+out float sheen;
+out float haze;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
-    worldNormal = normalMatrix * normal;
+    vec3 n = normalize(normalMatrix * normal);
+    // Faces are lit from the side the camera sees, whichever way their points run.
+    if (dot(n, eye - world.xyz) < 0.0) n = -n;
+    light = 0.38 + 0.62 * max(dot(n, -sunDirection), 0.0) * sunColor;
+    // A little sheen from the sky on faces turned up.
+    sheen = 0.06 * max(n.y, 0.0);
+    haze = 0.0;
+    if (fogRange.y > fogRange.x) {
+        float fog = clamp((distance(eye, world.xyz) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+        haze = fog * fog;
+    }
     if (hasUvs) {
         texCoord = uv;
     } else {
         // Laid over the world in 10 m tiles, on the plane the face is closest to.
-        vec3 n = abs(normalize(worldNormal));
-        texCoord = (n.y > 0.7 ? world.xz : (n.x > n.z ? world.zy : world.xy)) / 10.0;
+        vec3 a = abs(n);
+        texCoord = (a.y > 0.7 ? world.xz : (a.x > a.z ? world.zy : world.xy)) / 10.0;
     }
     gl_Position = viewProjection * world;
 })";
 
 inline const char* kSurfaceFragment = R"(#version 330 core
 in vec3 worldPosition;
-in vec3 worldNormal;
 in vec2 texCoord;
+in vec3 light;
+in float sheen;
+in float haze;
 uniform vec4 color;
-uniform vec3 sunDirection;
-uniform vec3 sunColor;
-uniform vec3 eye;
 uniform bool textured;
 uniform sampler2D surface;
 uniform vec2 textureScale;
@@ -42,12 +60,8 @@ uniform vec2 textureOffset;
 uniform float emission;
 uniform float wear;
 uniform vec3 fogColor;
-uniform vec2 fogRange;  // start, end; no fog when end <= start
 out vec4 outColor;
 void main() {
-    vec3 n = normalize(worldNormal);
-    // Faces are lit from the side the camera sees, whichever way their points run.
-    if (dot(n, eye - worldPosition) < 0.0) n = -n;
     vec3 base = color.rgb;
     if (textured) base *= texture(surface, texCoord * textureScale + textureOffset).rgb * 1.25;
     if (wear > 0.0) {
@@ -57,53 +71,48 @@ void main() {
         float grime = clamp(wear * (0.7 + 0.6 * blotch), 0.0, 1.0);
         base = mix(base, vec3(0.23, 0.2, 0.17), grime * 0.8);
     }
-    float sun = max(dot(n, -sunDirection), 0.0);
-    vec3 lit = base * (0.38 + 0.62 * sun * sunColor);
-    // A little sheen from the sky on faces turned up.
-    lit += 0.06 * max(n.y, 0.0);
-    lit += color.rgb * emission;
-    if (fogRange.y > fogRange.x) {
-        float fog = clamp((distance(eye, worldPosition) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
-        lit = mix(lit, fogColor, fog * fog);
-    }
-    outColor = vec4(lit, color.a);
+    vec3 lit = base * light + sheen + color.rgb * emission;
+    outColor = vec4(mix(lit, fogColor, haze), color.a);
 })";
 
-// One triangle over the whole screen; each pixel looks along its ray.
+// One triangle over the whole screen; each pixel looks along its ray. The ray from the eye
+// through a point of the screen changes linearly across it, so it is found at the corners.
 inline const char* kSkyVertex = R"(#version 330 core
-out vec2 ndc;
+uniform mat4 inverseViewProjection;
+out vec3 ray;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    ndc = corner * 2.0 - 1.0;
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = inverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vec4 near = inverseViewProjection * vec4(ndc, -1.0, 1.0);
+    ray = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(ndc, 1.0, 1.0);
 })";
 
 inline const char* kSkyFragment = R"(#version 330 core
-in vec2 ndc;
-uniform mat4 inverseViewProjection;
+in vec3 ray;
 uniform vec3 horizon;
 uniform vec3 zenith;
 uniform vec3 sunDirection;
+uniform bool cloudy;
 uniform sampler2D clouds;
 out vec4 outColor;
 void main() {
-    vec4 far = inverseViewProjection * vec4(ndc, 1.0, 1.0);
-    vec4 near = inverseViewProjection * vec4(ndc, -1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
-    float up = max(ray.y, 0.0);
+    vec3 look = normalize(ray);
+    float up = max(look.y, 0.0);
     vec3 sky = mix(horizon, zenith, pow(up, 0.55));
     // Clouds on a high flat layer, thinning towards the horizon.
-    if (ray.y > 0.02) {
-        vec2 at = ray.xz / ray.y * 0.12;
+    if (cloudy && look.y > 0.02) {
+        vec2 at = look.xz / look.y * 0.12;
         float cover = texture(clouds, at).r;
         // Clouds take the light of their sky: white by day, grey at night, warm at dusk.
         vec3 cloud = min(horizon * 1.25 + 0.18 * length(horizon), vec3(1.0));
-        sky = mix(sky, cloud, cover * 0.7 * smoothstep(0.02, 0.25, ray.y));
+        sky = mix(sky, cloud, cover * 0.7 * smoothstep(0.02, 0.25, look.y));
     }
     // Below the horizon the haze of the distance.
-    if (ray.y < 0.0) sky = horizon * 0.92;
-    float sun = max(dot(ray, -sunDirection), 0.0);
-    sky += vec3(1.0, 0.92, 0.75) * (pow(sun, 400.0) * 1.2 + pow(sun, 12.0) * 0.12);
+    if (look.y < 0.0) sky = horizon * 0.92;
+    float sun = log2(max(dot(look, -sunDirection), 1e-6));
+    sky += vec3(1.0, 0.92, 0.75) * (exp2(sun * 400.0) * 1.2 + exp2(sun * 12.0) * 0.12);
     outColor = vec4(sky, 1.0);
 })";
 

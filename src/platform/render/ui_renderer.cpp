@@ -75,6 +75,9 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::quad(unsigned texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c) {
+    // A fully transparent picture changes no pixel: the faded-out overlays over the whole
+    // screen would otherwise cost a blend of every pixel each frame.
+    if (c.a <= 0.0f) return;
     if (!texture) texture = white_;
     if (texture != batchTexture_) {
         flush();
