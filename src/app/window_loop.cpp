@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal_output.h"
+#include "platform/log.h"
 #include "platform/render/display_options.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
@@ -81,6 +83,8 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
         }
         if (engine.time().time >= limit) {
             if (options.screenshot && !platform::render::saveScreenshot(*options.screenshot, size)) status = 1;
+            platform::log::info("renderer: " + std::to_string(world.drawCalls()) + " draw calls and " +
+                                std::to_string(world.vertices()) + " vertices in the last frame");
             break;
         }
         window->present();

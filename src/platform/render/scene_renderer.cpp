@@ -10,6 +10,8 @@
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/motion_blur.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_list.h"
 #include "platform/render/scene_shaders.h"
 
@@ -53,6 +55,7 @@ Vec3 zenithOf(Vec3 horizon) { return horizon * Vec3(0.55f, 0.68f, 0.9f); }
 
 SceneRenderer::SceneRenderer(Engine& engine)
     : engine_(engine),
+      quality_(engine.service<RenderQuality>()),
       surfaces_(shaders::kSurfaceVertex, shaders::kSurfaceFragment),
       sky_(shaders::kSkyVertex, shaders::kSkyFragment),
       shadow_(shaders::kShadowVertex, shaders::kShadowFragment),
@@ -114,11 +117,13 @@ bool SceneRenderer::draw(Vec2 screenSize) {
     const Vec2 scaled = glm::max(glm::floor(screenSize * resolutionScale_), Vec2(1));
     if (resolutionScale_ >= 1.0f || !prepareTarget(scaled)) {
         drawCameras(screenSize);
+        blurMotion(screenSize);
         drawCalls_ += effects_.drawScreen(screenSize);
         return true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     drawCameras(scaled);
+    blurMotion(scaled);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, GLint(scaled.x), GLint(scaled.y), 0, 0, GLint(screenSize.x), GLint(screenSize.y),
@@ -175,6 +180,24 @@ void SceneRenderer::drawCameras(Vec2 screenSize) {
     glBindVertexArray(0);
 }
 
+void SceneRenderer::blurMotion(Vec2 size) {
+    const MotionBlur* blur = engine_.service<RenderList>().motionBlur();
+    const Camera* camera = cameras_.back();  // the one on top is the one the player watches
+    const Vec3 at = camera->transform().position();
+    const double dt = engine_.time().deltaTime;
+    float blend = 0;
+    if (blur && quality_.motionBlur() && camera == blurCamera_ && dt > 0)
+        blend = blur->blendAt(float(glm::distance(at, blurCameraAt_) / dt));
+    blurCamera_ = camera;
+    blurCameraAt_ = at;
+    // Standing still, paused, or cut to another view: a sharp picture, and the trail starts anew.
+    if (blend <= 0) {
+        blur_.forget();
+        return;
+    }
+    drawCalls_ += blur_.apply(size, blend);
+}
+
 void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun) {
     if (!sky_.valid()) return;
     // The sky is drawn from the camera's place without its distance: only its turn counts.
@@ -192,7 +215,7 @@ void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, co
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.texture("Surface/Clouds"));
     glUniform1i(sky_.uniform("clouds"), 0);
-    glUniform1i(sky_.uniform("cloudy"), 1);
+    glUniform1i(sky_.uniform("cloudy"), quality_.clouds() ? 1 : 0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
@@ -204,13 +227,16 @@ void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjectio
     auto& list = engine_.service<RenderList>();
     const Vec3 eye = camera.transform().position();
     const bool fogged = camera.clearFlags != CameraClear::Nothing && camera.fogEnd > camera.fogStart;
+    // The low quality draws less far and draws the haze in to match, so nothing pops.
+    const float fogStart = camera.fogStart * quality_.drawDistanceShare();
+    const float fogEnd = camera.fogEnd * quality_.drawDistanceShare();
     glUseProgram(surfaces_.id());
     glUniform3f(surfaces_.uniform("sunDirection"), sun.direction.x, sun.direction.y, sun.direction.z);
     glUniform3f(surfaces_.uniform("sunColor"), sun.color.x, sun.color.y, sun.color.z);
     glUniformMatrix4fv(surfaces_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(surfaces_.uniform("eye"), eye.x, eye.y, eye.z);
     glUniform3f(surfaces_.uniform("fogColor"), fogColor.x, fogColor.y, fogColor.z);
-    glUniform2f(surfaces_.uniform("fogRange"), fogged ? camera.fogStart : 0.0f, fogged ? camera.fogEnd : 0.0f);
+    glUniform2f(surfaces_.uniform("fogRange"), fogged ? fogStart : 0.0f, fogged ? fogEnd : 0.0f);
     glUniform1i(surfaces_.uniform("surface"), 0);
     glActiveTexture(GL_TEXTURE0);
     const int modelAt = surfaces_.uniform("model"), normalAt = surfaces_.uniform("normalMatrix");
@@ -255,7 +281,7 @@ void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjectio
             const Vec3 centre = Vec3(model * glm::vec4(chunk.centre, 1));
             const float radius = chunk.radius * scale;
             const bool seen = frustum.sees(centre, radius) &&
-                              (!fogged || glm::distance(centre, eye) - radius < camera.fogEnd);
+                              (!fogged || glm::distance(centre, eye) - radius < fogEnd);
             if (!seen) {
                 flush();
                 continue;

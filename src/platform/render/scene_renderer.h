@@ -8,12 +8,14 @@
 #include "platform/render/effects/effects_renderer.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/motion_blur_pass.h"
 #include "platform/render/surface_textures.h"
 
 namespace platform {
 class Engine;
 class Camera;
 class MeshRenderer;
+class RenderQuality;
 }
 
 namespace platform::render {
@@ -43,15 +45,21 @@ private:
     void drawSurfaces(const Camera& camera, const Mat4& viewProjection, Vec3 fogColor, const Sun& sun);
     void drawShadows(const Camera& camera, const Mat4& viewProjection);
     void drawCameras(Vec2 size);
+    // The motion blur over the 3D view just drawn (the bound framebuffer, of `size` pixels).
+    void blurMotion(Vec2 size);
     bool prepareTarget(Vec2 size);
 
     Engine& engine_;
+    RenderQuality& quality_;
     GlProgram surfaces_;
     GlProgram sky_;
     GlProgram shadow_;
     MeshLibrary meshes_;
     SurfaceTextures textures_;
-    fx::EffectsRenderer effects_;  // particles, skid marks, lamp glows, the minimap
+    fx::EffectsRenderer effects_;
+    MotionBlurPass blur_;
+    const Camera* blurCamera_ = nullptr;  // the camera the blur's trail was seen from
+    Vec3 blurCameraAt_{0};  // particles, skid marks, lamp glows, the minimap
     unsigned emptyVao_ = 0;
     unsigned shadowVao_ = 0, shadowVbo_ = 0;
     std::vector<Camera*> cameras_;  // this frame's, in depth order

@@ -15,6 +15,7 @@
 #include "platform/render/effects/glow.h"
 #include "platform/render/effects/minimap_view.h"
 #include "platform/render/effects/particle_emitter.h"
+#include "platform/render/render_quality.h"
 #include "platform/transform.h"
 
 namespace platform::fx {
@@ -68,7 +69,7 @@ void EffectsRenderer::refreshQuality() {
     const double now = engine_.time().realtimeSinceStartup;
     if (qualityReadAt_ >= 0 && now - qualityReadAt_ < 0.5) return;
     qualityReadAt_ = now;
-    engine_.service<EffectsList>().setHighQuality(engine_.prefs().getInt("Graphics Quality", 0) == 1);
+    engine_.service<EffectsList>().setHighQuality(engine_.service<RenderQuality>().high());
 }
 
 int EffectsRenderer::flush(std::vector<Vertex>& vertices, bool additive) {

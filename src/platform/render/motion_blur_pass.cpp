@@ -1,0 +1,69 @@
+#include "platform/render/motion_blur_pass.h"
+
+#include <epoxy/gl.h>
+
+namespace platform::render {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+out vec2 uv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D before;
+uniform float blend;
+out vec4 outColor;
+void main() { outColor = vec4(texture(before, uv).rgb, blend); })";
+
+}  // namespace
+
+MotionBlurPass::MotionBlurPass() : program_(kVertex, kFragment) { glGenVertexArrays(1, &vao_); }
+
+MotionBlurPass::~MotionBlurPass() {
+    if (history_) glDeleteTextures(1, &history_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+int MotionBlurPass::apply(Vec2 size, float blend) {
+    if (!program_.valid()) return 0;
+    if (!history_ || size != size_) {
+        if (!history_) glGenTextures(1, &history_);
+        glBindTexture(GL_TEXTURE_2D, history_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(size.x), GLsizei(size.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        size_ = size;
+        kept_ = false;
+    }
+    int calls = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, history_);
+    if (kept_ && blend > 0.0f) {
+        glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program_.id());
+        glUniform1i(program_.uniform("before"), 0);
+        glUniform1f(program_.uniform("blend"), blend);
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++calls;
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    // The picture as it now stands is the "before" of the next frame.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GLsizei(size.x), GLsizei(size.y));
+    kept_ = true;
+    return calls;
+}
+
+}  // namespace platform::render
