@@ -1,5 +1,5 @@
 // The player's graphics quality and motion blur, judged by screenshots of a race on autoplay:
-// low quality draws a plain sky and less far, at fewer draw calls; motion blur softens the
+// low quality draws a plain sky and leaves out distant small pieces, at fewer draw calls; motion blur softens the
 // picture only while the camera moves at high quality.
 #include <gtest/gtest.h>
 
@@ -84,15 +84,15 @@ constexpr double kMoving = 30;       // s after the load: the player's car is at
 constexpr Rect kSky{0.3, 0.0, 0.75, 0.12};
 constexpr Rect kVerge{0.0, 0.55, 0.4, 0.68};  // the verge streaming past on the left
 
-TEST(RenderQuality, LowDrawsAPlainSkyAndLessFarAtFewerDrawCalls) {
+TEST(RenderQuality, LowDrawsAPlainSkyAndLeavesOutTinyDistantPiecesAtFewerDrawCalls) {
     if (!testing_support::canOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed";
     auto high = raceShot(1, 0, kMoving), low = raceShot(0, 0, kMoving);
     ASSERT_TRUE(high && low);
     ASSERT_GT(high->drawCalls, 0) << "the run logs its last frame's draw calls";
     EXPECT_GT(redSpread(high->picture, kSky), 5.0) << "clouds on the sky at high quality";
     EXPECT_LT(redSpread(low->picture, kSky), redSpread(high->picture, kSky) / 2) << "a plain sky at low quality";
-    EXPECT_LT(low->vertices, high->vertices * 0.8) << "low draws less far";
     EXPECT_LT(low->drawCalls, high->drawCalls);
+    EXPECT_LT(low->vertices, high->vertices);
     // Still the race: the road under the car is drawn alike.
     auto asphalt = [](int r, int g, int b) { return r < 110 && std::abs(r - b) < 20 && std::abs(r - g) < 20; };
     EXPECT_GT(low->picture.share(0.3, 0.58, 0.4, 0.66, asphalt), 0.8);

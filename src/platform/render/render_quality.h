@@ -1,8 +1,9 @@
 #pragma once
 // The player's "Graphics Quality" (1 high, 0 low; low until the player chooses) as everything
 // drawn in a window reads it: the one place that says what high and low mean. Low still looks
-// finished, just cheaper: no cloud layer, a shorter draw distance with the haze drawn in to
-// match, no motion blur, fewer particles. The store is looked at twice a second while the
+// finished, just cheaper: no cloud layer, no motion blur, fewer particles, and distant pieces
+// too small to matter left out; the haze and the draw distance stay as the camera sets them
+// (a thicker haze greyed the near grass). The store is looked at twice a second while the
 // game is shown (the settings and the race's pause dialog change it); headless runs never read it.
 #include <string>
 
@@ -13,8 +14,10 @@ namespace platform {
 class RenderQuality : public EngineService {
 public:
     static inline const std::string GRAPHICS_QUALITY = "Graphics Quality";
-    // How far the low quality draws and hazes, as a share of the camera's own distances.
-    static constexpr float LOW_DRAW_DISTANCE = 0.7f;
+
+    // Low leaves out pieces whose size over their distance is below this: a few pixels across
+    // on a 720-line screen.
+    static constexpr float LOW_SMALLEST_SIZE = 0.006f;
 
     explicit RenderQuality(Engine& engine);
     void beforeFrame() override;
@@ -22,7 +25,7 @@ public:
     bool high() const { return high_; }
     bool clouds() const { return high_; }
     bool motionBlur() const { return high_; }
-    float drawDistanceShare() const { return high_ ? 1.0f : LOW_DRAW_DISTANCE; }
+    float smallestDrawnSize() const { return high_ ? 0.0f : LOW_SMALLEST_SIZE; }
     // Reads the store now (a test or a tool that set it wants it at once).
     void refresh();
 

@@ -227,9 +227,7 @@ void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjectio
     auto& list = engine_.service<RenderList>();
     const Vec3 eye = camera.transform().position();
     const bool fogged = camera.clearFlags != CameraClear::Nothing && camera.fogEnd > camera.fogStart;
-    // The low quality draws less far and draws the haze in to match, so nothing pops.
-    const float fogStart = camera.fogStart * quality_.drawDistanceShare();
-    const float fogEnd = camera.fogEnd * quality_.drawDistanceShare();
+    const float fogStart = camera.fogStart, fogEnd = camera.fogEnd;
     glUseProgram(surfaces_.id());
     glUniform3f(surfaces_.uniform("sunDirection"), sun.direction.x, sun.direction.y, sun.direction.z);
     glUniform3f(surfaces_.uniform("sunColor"), sun.color.x, sun.color.y, sun.color.z);
@@ -246,6 +244,7 @@ void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjectio
     const int wearAt = surfaces_.uniform("wear");
     shadowCasters_.clear();
     const Frustum frustum(viewProjection);
+    const float smallest = quality_.smallestDrawnSize();
     for (auto* renderer : list.renderers()) {
         if (!renderer->hasSomethingToDraw() || !camera.seesLayer(renderer->gameObject().layer())) continue;
         const GpuMesh& mesh = renderer->geometry() ? meshes_.geometry(renderer->geometry(), renderer->geometryUvs())
@@ -280,8 +279,9 @@ void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjectio
         for (const MeshChunk& chunk : mesh.chunks) {
             const Vec3 centre = Vec3(model * glm::vec4(chunk.centre, 1));
             const float radius = chunk.radius * scale;
-            const bool seen = frustum.sees(centre, radius) &&
-                              (!fogged || glm::distance(centre, eye) - radius < fogEnd);
+            const float distance = glm::distance(centre, eye);
+            const bool seen = frustum.sees(centre, radius) && (!fogged || distance - radius < fogEnd) &&
+                              radius >= smallest * distance;
             if (!seen) {
                 flush();
                 continue;
