@@ -159,6 +159,37 @@ RecoveredFromLog recoverFromDamagedLog(const std::string& storeFile, const std::
     return result;
 }
 
+namespace {
+
+// Inserts the rows in the open transaction and commits it; any failure rolls it back and
+// returns nullopt with the reason. Returns how many rows the statement really wrote.
+std::optional<size_t> insertAndCommit(sqlite3* db, sqlite::Statement& insert, const std::vector<RecoveredRow>& rows,
+                                      std::string& error) {
+    size_t written = 0;
+    bool ok = true;
+    for (const RecoveredRow& row : rows) {
+        sqlite3_reset(insert.get());
+        sqlite3_bind_text(insert.get(), 1, row.key.data(), int(row.key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert.get(), 2, row.kind.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_value(insert.get(), 3, row.value.get());
+        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+            error = sqlite3_errmsg(db);  // before the reset, which may clear it
+            ok = false;
+            break;
+        }
+        written += size_t(sqlite3_changes(db));
+    }
+    sqlite3_reset(insert.get());
+    if (ok) {
+        if (sqlite::execute(db, "COMMIT") == SQLITE_OK) return written;
+        error = sqlite3_errmsg(db);
+    }
+    sqlite::execute(db, "ROLLBACK");
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool replaceWithRecoveredRows(sqlite3* db, const std::vector<RecoveredRow>& rows, std::string& error) {
     sqlite::Statement insert = sqlite::prepare(db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", error);
     if (!insert) return false;
@@ -167,23 +198,7 @@ bool replaceWithRecoveredRows(sqlite3* db, const std::vector<RecoveredRow>& rows
         sqlite::execute(db, "ROLLBACK");
         return false;
     }
-    for (const RecoveredRow& row : rows) {
-        sqlite3_reset(insert.get());
-        sqlite3_bind_text(insert.get(), 1, row.key.data(), int(row.key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert.get(), 2, row.kind.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_value(insert.get(), 3, row.value.get());
-        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-            error = sqlite3_errmsg(db);
-            sqlite3_reset(insert.get());
-            sqlite::execute(db, "ROLLBACK");
-            return false;
-        }
-    }
-    sqlite3_reset(insert.get());
-    if (sqlite::execute(db, "COMMIT") == SQLITE_OK) return true;
-    error = sqlite3_errmsg(db);
-    sqlite::execute(db, "ROLLBACK");
-    return false;
+    return insertAndCommit(db, insert, rows, error).has_value();
 }
 
 std::optional<size_t> writeRecoveredRows(sqlite3* db, const std::vector<RecoveredRow>& rows, std::string& error) {
@@ -195,27 +210,7 @@ std::optional<size_t> writeRecoveredRows(sqlite3* db, const std::vector<Recovere
         error = sqlite3_errmsg(db);
         return std::nullopt;
     }
-    size_t written = 0;
-    for (const RecoveredRow& row : rows) {
-        sqlite3_reset(insert.get());
-        sqlite3_bind_text(insert.get(), 1, row.key.data(), int(row.key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert.get(), 2, row.kind.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_value(insert.get(), 3, row.value.get());
-        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-            error = sqlite3_errmsg(db);
-            sqlite3_reset(insert.get());
-            sqlite::execute(db, "ROLLBACK");
-            return std::nullopt;
-        }
-        written += size_t(sqlite3_changes(db));
-    }
-    sqlite3_reset(insert.get());
-    if (sqlite::execute(db, "COMMIT") != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
-        sqlite::execute(db, "ROLLBACK");
-        return std::nullopt;
-    }
-    return written;
+    return insertAndCommit(db, insert, rows, error);
 }
 
 }  // namespace platform
