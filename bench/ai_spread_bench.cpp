@@ -3,9 +3,16 @@
 // point-to-point track, printed as a table of cars by tracks. Under each track's column:
 // the cars that were not quicker than the car before them in the garage's price order, and
 // each class's mean lap against the class below it.
-// Usage: build/bench/ai_spread_bench [LEVEL ...]   (default: 1-8 and demo)
+// Usage: build/bench/ai_spread_bench [-j N] [--cars A,B,...] [LEVEL ...]
+//   (default: every car, levels 1-8 and demo, one process; -j runs N races at once in
+//   forked processes, each race still alone in its own process and the same to the digit)
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,24 +45,86 @@ double lapOf(const std::string& level, int car) {
     return std::min(laps[1], laps[2]);
 }
 
+
+// Every (level, car) race, at most `jobs` at once, each in a child process that writes its lap
+// to a pipe.
+void runAll(const std::vector<std::string>& levels, const std::vector<int>& cars, int jobs,
+            std::vector<std::vector<double>>& laps) {
+    struct Job {
+        size_t level;
+        int car;
+        pid_t pid;
+        int pipe;
+    };
+    std::vector<Job> running;
+    auto reap = [&](Job job) {
+        double lap = 0.0;
+        if (read(job.pipe, &lap, sizeof lap) != sizeof lap) lap = 0.0;
+        close(job.pipe);
+        int status = 0;
+        waitpid(job.pid, &status, 0);
+        laps[job.level][size_t(job.car)] = lap;
+    };
+    for (size_t l = 0; l < levels.size(); ++l)
+        for (int car : cars) {
+            if (jobs <= 1) {
+                laps[l][size_t(car)] = lapOf(levels[l], car);
+                continue;
+            }
+            if (int(running.size()) >= jobs) {
+                reap(running.front());
+                running.erase(running.begin());
+            }
+            int fds[2];
+            if (pipe(fds) != 0) {
+                laps[l][size_t(car)] = lapOf(levels[l], car);
+                continue;
+            }
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                const double lap = lapOf(levels[l], car);
+                if (write(fds[1], &lap, sizeof lap) != sizeof lap) _exit(1);
+                _exit(0);
+            }
+            close(fds[1]);
+            running.push_back({l, car, pid, fds[0]});
+        }
+    for (const Job& job : running) reap(job);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::log::setStderrLevel(platform::log::Level::Error);
     std::vector<std::string> levels;
-    for (int i = 1; i < argc; ++i) levels.push_back(argv[i]);
+    std::vector<int> cars;
+    int jobs = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-j" && i + 1 < argc) {
+            jobs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--cars" && i + 1 < argc) {
+            std::stringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');)
+                if (const int car = std::atoi(item.c_str()); car >= 0 && car < kCars) cars.push_back(car);
+        } else {
+            levels.push_back(arg);
+        }
+    }
     if (levels.empty()) levels = {"1", "2", "3", "4", "5", "6", "7", "8", "demo"};
+    if (cars.empty())
+        for (int car = 0; car < kCars; ++car) cars.push_back(car);
 
     std::vector<std::vector<double>> laps(levels.size(), std::vector<double>(kCars, 0.0));
-    for (size_t l = 0; l < levels.size(); ++l)
-        for (int car = 0; car < kCars; ++car) laps[l][size_t(car)] = lapOf(levels[l], car);
+    runAll(levels, cars, jobs, laps);
 
     std::printf("best flying lap, s (one run point to point; DNF: did not finish)\n| car | class |");
     for (const auto& level : levels) std::printf(" %s |", level.c_str());
     std::printf("\n|---|---|");
     for (size_t l = 0; l < levels.size(); ++l) std::printf("---|");
     std::printf("\n");
-    for (int car = 0; car < kCars; ++car) {
+    for (int car : cars) {
         std::printf("| %d | %s |", car, kClassName[kClassOf[car]]);
         for (size_t l = 0; l < levels.size(); ++l) {
             const double lap = laps[l][size_t(car)];
@@ -67,9 +136,9 @@ int main(int argc, char** argv) {
     for (size_t l = 0; l < levels.size(); ++l) {
         std::printf("\ntrack %s: out of price order:", levels[l].c_str());
         int outOfOrder = 0;
-        for (int car = 1; car < kCars; ++car) {
-            const double lap = laps[l][size_t(car)], before = laps[l][size_t(car - 1)];
-            if (lap <= 0.0 || (before > 0.0 && lap >= before)) std::printf(" %d", car), ++outOfOrder;
+        for (size_t i = 0; i < cars.size(); ++i) {
+            const double lap = laps[l][size_t(cars[i])], before = i > 0 ? laps[l][size_t(cars[i - 1])] : 0.0;
+            if (lap <= 0.0 || (before > 0.0 && lap >= before)) std::printf(" %d", cars[i]), ++outOfOrder;
         }
         if (outOfOrder == 0) std::printf(" none");
         std::printf("; class means:");

@@ -1,6 +1,8 @@
 // On a real track, a dearer car driven by the computer laps quicker: one car of each class,
 // alone on the Old Town's tight streets (where the bends, not the straights, set the lap),
-// each class's flying lap clearly quicker than the class below it.
+// each class's flying lap clearly quicker than the class below it. And the fastest cars stay
+// on the road where the track is hardest on a car: the Speedway's banking and the Grand
+// Circuit's dips and crests load the springs most.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,20 @@ TEST(TrackSpread, EachClassLapsTheOldTownClearlyQuickerThanTheOneBelow) {
         ASSERT_GT(lap, 0.0) << "no flying lap";
         if (previous > 0.0) EXPECT_LT(lap, previous * 0.98) << "not 2 % quicker than the class below (" << previous << " s)";
         previous = lap;
+    }
+}
+
+// The cars that used to be thrown off: at 120-250 km/h on the banking and in the dips their
+// springs ran out of travel and the body struck the road.
+TEST(TrackSpread, TheFastestCarsFinishTheTracksThatLoadTheirSpringsMost) {
+    struct Case {
+        const char* level;
+        int car;
+    };
+    const Case cases[] = {{"3", 14}, {"3", 15}, {"3", 16}, {"6", 13}, {"8", 12}, {"8", 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + c.level + ", car " + std::to_string(c.car));
+        EXPECT_GT(flyingLap(c.level, c.car), 0.0) << "did not complete two laps alone";
     }
 }
 
