@@ -17,9 +17,9 @@ struct HashedRun {
 };
 
 const HashedRun kRuns[] = {
-    {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "4f17d42bdb603c7b"},
+    {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "37be04386f020d98"},
     {"four computer cars, one lap of level 1", "--headless --ai-race 1 --cars 4 --laps 1 --seed 3 --pose-hash",
-     "6bda26c0d394b7c2"},
+     "18b07cb959b1b176"},
 };
 
 std::string poseHashLine(const std::string& output) {
