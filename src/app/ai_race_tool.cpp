@@ -2,12 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 
 #include "app/ai_race.h"
 #include "app/ai_race_entrant.h"
 #include "app/game.h"
+#include "app/scratch_dir.h"
 #include "app/pose_hash.h"
 #include "app/window_loop.h"
 #include "platform/log.h"
@@ -15,23 +14,8 @@
 namespace app {
 namespace {
 
-namespace fs = std::filesystem;
-
 // How long a race may take, at most, when no --seconds is given: 20 minutes a lap.
 constexpr double kSecondsPerLapLimit = 1200.0;
-
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("gridline-race-" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 std::string clock(double seconds) {
     char text[32];
@@ -55,7 +39,7 @@ int runAiRaceTool(const AiRaceToolOptions& options, std::ostream& out, std::ostr
     GameOptions gameOptions;
     // The navigation cache lives in the data directory: a given one keeps it between runs.
     if (options.dataDir) gameOptions.dataDir = options.dataDir;
-    else gameOptions.dataDir = (scratch.emplace(), scratch->path.string());
+    else gameOptions.dataDir = (scratch.emplace("gridline-race"), scratch->path().string());
     if (options.assetsDir) gameOptions.assetsDir = *options.assetsDir;
     gameOptions.seed = options.seed;
     Game game = createGame(std::move(gameOptions));

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 
 #include "app/game.h"
+#include "app/scratch_dir.h"
 #include "app/window_loop.h"
 #include "platform/log.h"
 #include "track/race_track.h"
@@ -18,22 +17,6 @@
 
 namespace app {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A data directory of its own, so the player's upgrades do not change the figures.
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("gridline-drive-" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 int driveTrack(platform::Engine& engine, const DriveToolOptions& options, const std::string& carTemplate, std::ostream& out,
                std::ostream& err) {
@@ -71,7 +54,7 @@ int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostrea
     std::optional<ScratchDir> scratch;
     GameOptions gameOptions;
     if (options.dataDir) gameOptions.dataDir = options.dataDir;
-    else gameOptions.dataDir = (scratch.emplace(), scratch->path.string());
+    else gameOptions.dataDir = (scratch.emplace("gridline-drive"), scratch->path().string());
     if (options.assetsDir) gameOptions.assetsDir = *options.assetsDir;
     gameOptions.seed = options.seed;
     Game game = createGame(std::move(gameOptions));

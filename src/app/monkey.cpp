@@ -1,15 +1,14 @@
 #include "app/monkey.h"
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "app/autoplay.h"
 #include "app/game.h"
+#include "app/scratch_dir.h"
 #include "app/monkey_actions.h"
 #include "app/monkey_checks.h"
 #include "app/monkey_ledger.h"
@@ -22,27 +21,12 @@
 namespace app {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The device clock starts at the same moment on every run, so a seed replays exactly.
 constexpr double kClockStart = 1735689600;  // 2025-01-01 00:00:00
 // The action that starts the game again after the player's Quit.
 constexpr const char* kRestart = "restart";
 // The level record of the demo race.
 constexpr int kDemoRecord = 10;
-
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("gridline-monkey-" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 bool advertOnScreen(platform::Engine& engine) {
     auto* local = dynamic_cast<platform::ads::LocalAdService*>(&engine.service<platform::ads::Advertising>().backend());
@@ -93,7 +77,7 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
         return 2;
     }
     std::optional<ScratchDir> scratch;
-    const std::string dataDir = options.dataDir ? *options.dataDir : (scratch.emplace(), scratch->path.string());
+    const std::string dataDir = options.dataDir ? *options.dataDir : (scratch.emplace("gridline-monkey"), scratch->path().string());
 
     std::vector<std::string> errors;
     const int sink = platform::log::addSink([&errors](platform::log::Level level, std::string_view line) {

@@ -3,7 +3,6 @@
 // executable's own prefs command.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "gridline_process.h"
@@ -13,19 +12,11 @@ namespace {
 
 class Journey : public ::testing::Test {
 protected:
-    void SetUp() override { dir = testing_support::makeTempDir("gridline-journey"); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    testing_support::GridlineRun script(const std::string& name) { return journey.script(name); }
+    std::string pref(const std::string& key) { return journey.pref(key); }
 
-    testing_support::GridlineRun script(const std::string& name) {
-        std::string path = std::string(GRIDLINE_TEST_SCRIPTS) + "/" + name;
-        return testing_support::runGridline("--headless --data-dir " + dir + " --script \"" + path + "\"");
-    }
-    std::string pref(const std::string& key) {
-        auto run = testing_support::runGridline("--data-dir " + dir + " prefs get \"" + key + "\"");
-        return run.status == 0 ? run.output : "(absent)";
-    }
-
-    std::string dir;
+    testing_support::ExecutableJourney journey{"gridline-journey"};
+    const std::string& dir = journey.dir();
 };
 
 TEST_F(Journey, ANewPlayerBuysUpgradesAndPaintsACarThenRaces) {

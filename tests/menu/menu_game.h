@@ -45,12 +45,8 @@ protected:
 
     platform::Prefs& prefs() { return game->prefs(); }
     platform::Engine& engine() { return game->engine(); }
-    platform::GameObject& object(const std::string& name) {
-        auto* o = game->scene().findIncludingInactive(name);
-        if (!o) throw std::runtime_error("no object named '" + name + "'");
-        return *o;
-    }
-    bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
+    platform::GameObject& object(const std::string& name) { return game->object(name); }
+    bool shown(const std::string& name) { return game->shown(name); }
     template <class T>
     T& component(const std::string& objectName = "Main UI System") {
         auto* c = object(objectName).getComponent<T>();

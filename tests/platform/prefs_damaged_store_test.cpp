@@ -16,19 +16,12 @@
 using platform::SqlitePrefs;
 using platform::log::Level;
 using prefs_test::LogCapture;
+using prefs_test::readBytes;
+using prefs_test::writeBytes;
 using prefs_test::ScratchDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A real store with enough keys to span several pages, closed cleanly.
 std::string realStoreBytes(const ScratchDir& dir) {

@@ -1,10 +1,13 @@
 #pragma once
-// Helpers for the preference store tests: a scratch directory and a log capture.
+// Helpers for the preference store tests: a scratch directory, a log capture and whole-file
+// reads and writes for damaging a store on disk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +15,13 @@
 #include "platform/log.h"
 
 namespace prefs_test {
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class ScratchDir {
 public:

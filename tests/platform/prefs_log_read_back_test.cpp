@@ -14,17 +14,13 @@
 using platform::SqlitePrefs;
 using platform::log::Level;
 using prefs_test::LogCapture;
+using prefs_test::readBytes;
+using prefs_test::writeBytes;
 using prefs_test::ScratchDir;
 
 namespace {
 
 constexpr size_t kLogHeader = 32, kFrame = 24 + 4096;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The files of a store the game is playing on: checkpointed with Gold 100 and a Free Coin,
 // then four commits in the log (Gold, a name, the Free Coin deleted, a float).

@@ -18,17 +18,12 @@
 using platform::SqlitePrefs;
 using platform::log::Level;
 using prefs_test::LogCapture;
+using prefs_test::readBytes;
+using prefs_test::writeBytes;
 using prefs_test::ScratchDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> asideNames(const ScratchDir& dir) {
     static const std::regex asideName(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?(-wal|-shm)?)");

@@ -26,19 +26,14 @@ using platform::SqlitePrefs;
 using platform::log::Level;
 using prefs_test::FaultyFiles;
 using prefs_test::LogCapture;
+using prefs_test::readBytes;
+using prefs_test::writeBytes;
 using prefs_test::ScratchDir;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr size_t kPage = 4096;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 using Entries = std::map<std::string, std::string>;
 

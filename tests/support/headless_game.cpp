@@ -34,6 +34,12 @@ HeadlessGame::~HeadlessGame() {
     }
 }
 
+platform::GameObject& HeadlessGame::object(const std::string& name) {
+    auto* found = scene().findIncludingInactive(name);
+    if (!found) throw std::runtime_error("no object named '" + name + "'");
+    return *found;
+}
+
 void HeadlessGame::open() {
     app::GameOptions o;
     o.dataDir = options_.dataDir;

@@ -37,6 +37,9 @@ public:
     // Runs until the named scene is loaded; false if it does not come within the time.
     bool waitForScene(const std::string& name, double maxGameSeconds = 30);
     std::string sceneName() { return engine().scenes().current(); }
+    // The scene's object of that name, shown or hidden; throws when there is none.
+    platform::GameObject& object(const std::string& name);
+    bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
 
     // Script commands, failing the test with the message when they fail.
     void run(const std::string& scriptLines);
