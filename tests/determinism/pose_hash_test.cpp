@@ -17,9 +17,9 @@ struct HashedRun {
 };
 
 const HashedRun kRuns[] = {
-    {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "37be04386f020d98"},
+    {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "5848815b764d3d17"},
     {"four computer cars, one lap of level 1", "--headless --ai-race 1 --cars 4 --laps 1 --seed 3 --pose-hash",
-     "18b07cb959b1b176"},
+     "bb95d69be9d7bc9a"},
 };
 
 std::string poseHashLine(const std::string& output) {

@@ -139,5 +139,70 @@ TEST(TyreModel, InTheAirOnlyTheTorquesTurnTheWheel) {
     EXPECT_EQ(state.spin, 0.0f);
 }
 
+// Whatever the wheel is doing, the new spin balances the wheel's torques over the step:
+// I (w - w0) / dt = motor - damping w - radius Fx - brake sign(w), or the brake holds it at
+// zero. The force checked is the one the step hands back, so a solver that stops early, finds
+// a root of the wrong branch, or hands back the force of another spin shows here.
+TEST(TyreModel, EverySpinBalancesTheWheelsTorquesOverTheStep) {
+    struct Case {
+        const char* what;
+        float forward, sideways, load, motor, brake, slipRatio, dt;
+    };
+    const Case cases[] = {
+        {"cruising", 30.0f, 0.1f, kLoad, 300.0f, 0.0f, 0.01f, 0.01f},
+        {"full throttle in top gear", 60.0f, 0.0f, kLoad, 900.0f, 0.0f, 0.02f, 0.01f},
+        {"wheelspin out of a bend", 15.0f, 1.5f, kLoad, 2500.0f, 0.0f, 0.3f, 0.01f},
+        {"braking near the slip peak", 25.0f, 0.0f, kLoad, 0.0f, 1100.0f, -0.05f, 0.01f},
+        {"a brake weaker than the tyre", 20.0f, 0.3f, kLoad, 0.0f, 300.0f, 0.0f, 0.02f},
+        {"reversing", -6.0f, 0.0f, kLoad, -700.0f, 0.0f, 0.05f, 0.01f},
+        {"sliding sideways", 12.0f, 6.0f, kLoad, 200.0f, 0.0f, 0.0f, 0.01f},
+        {"launch on the patch spring", 0.5f, 0.0f, kLoad, 1500.0f, 0.0f, 0.2f, 0.01f},
+        {"launch between spring and curves", 2.0f, 0.0f, kLoad, 2000.0f, 0.0f, 0.1f, 0.02f},
+        {"lightly loaded over a crest", 40.0f, 0.0f, 400.0f, 600.0f, 0.0f, 0.0f, 0.01f},
+        {"coarse step at speed", 50.0f, 0.5f, kLoad, 800.0f, 0.0f, 0.02f, 0.02f},
+        {"in the air", 30.0f, 0.0f, 0.0f, 400.0f, 0.0f, 0.0f, 0.01f},
+    };
+    const TyreParams p = tyre();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyreInput in = rolling(c.forward, c.sideways, c.load);
+        in.motorTorque = c.motor;
+        in.brakeTorque = c.brake;
+        in.dt = c.dt;
+        TyreState state{c.forward * (1.0f + c.slipRatio) / p.radius, {}};
+        for (int i = 0; i < 20; ++i) {
+            const float spin0 = state.spin;
+            const TyreOutput out = stepTyre(p, in, state);
+            const float w = state.spin;
+            const float others = c.motor - p.dampingRate * w - p.radius * out.force.x;
+            const float inertiaTorque = p.inertia * (w - spin0) / c.dt;
+            const float scale = std::abs(c.motor) + c.brake + p.radius * p.forward.peak() * c.load + p.inertia * std::abs(spin0) / c.dt;
+            if (w == 0.0f) {
+                EXPECT_LE(std::abs(others - inertiaTorque), c.brake * (1.0f + 1e-5f)) << "held at step " << i;
+            } else {
+                const float brake = w > 0.0f ? c.brake : -c.brake;
+                EXPECT_NEAR(inertiaTorque, others - brake, 2e-5f * scale) << "step " << i << ", spin " << w;
+            }
+        }
+    }
+}
+
+// Pulling away hard, between the patch spring and the slip curves, the wheel has two balanced
+// spins: still gripping, and spinning up past the curve's peak. It spins up, every time.
+TEST(TyreModel, AHardLaunchSpinsUpRatherThanHangingOnToTheGrip) {
+    TyreParams p;  // a race car's rear wheel
+    p.radius = 0.35f;
+    p.inertia = 1.225f;
+    p.dampingRate = 0.1f;
+    p.sprungMass = 335.0f;
+    p.forward.stiffness = 2.0f;
+    p.sideways.stiffness = 1.3f;
+    TyreInput in = rolling(2.76f, 0.0f, 4926.0f);
+    in.motorTorque = 2915.0f;
+    TyreState state{9.123f, {0.0408f, 0.0f}};
+    stepTyre(p, in, state);
+    EXPECT_GT(state.spin * p.radius, 1.5f * in.forwardVelocity) << "spin " << state.spin;
+}
+
 }  // namespace
 }  // namespace platform::physics

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::physics {
 
 // Tyre grip against slip: rises smoothly from zero to the extremum, falls smoothly to the
@@ -22,5 +25,25 @@ struct WheelFrictionCurve {
     static WheelFrictionCurve defaultForward() { return {0.4f, 1.0f, 0.8f, 0.5f, 1.0f}; }
     static WheelFrictionCurve defaultSideways() { return {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}; }
 };
+
+// Inline: the tyre reads its curves several times for every wheel of every step.
+inline float WheelFrictionCurve::evaluate(float slip) const {
+    constexpr float kMinSlip = 1e-4f;
+    const float s = std::fabs(slip);
+    const float extremum = std::max(extremumSlip, kMinSlip);
+    const float asymptote = std::max(asymptoteSlip, extremum);
+    // The rise is u*(2-u): zero at no slip, flat at the extremum. The fall is a smoothstep,
+    // flat at both ends, so the curve is smooth everywhere.
+    float magnitude = asymptoteValue;
+    if (s < extremum) {
+        const float u = s / extremum;
+        magnitude = extremumValue * u * (2.0f - u);
+    } else if (s < asymptote) {
+        const float u = (s - extremum) / (asymptote - extremum);
+        magnitude = extremumValue + (asymptoteValue - extremumValue) * u * u * (3.0f - 2.0f * u);
+    }
+    const float value = magnitude * stiffness;
+    return slip < 0.0f ? -value : value;
+}
 
 }  // namespace platform::physics

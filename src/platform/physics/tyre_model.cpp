@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -16,6 +17,9 @@ constexpr float kPatchDampingRatio = 1.0f;
 constexpr float kMaxPatchDamping = 0.5f;
 constexpr float kMinSlip = 1e-4f;
 constexpr int kMaxSpinIterations = 30;
+// The warm-started search is cheap enough to solve ten times closer than the bracket search:
+// a few hundredths of a newton of tyre force.
+constexpr float kWarmTolerance = 0.1f;
 
 float smoothstep(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -33,6 +37,7 @@ struct StepContext {
     float relaxation = 1.0f;    // the patch spring forgets over kRelaxationLength of travel
     glm::vec2 patchDamping{0.0f};
     glm::vec2 maxDeflection{0.0f};
+    glm::vec2 extremum{0.0f};   // the curves' extremum slips
     glm::vec2 limit{0.0f};      // friction ellipse radii, N
 };
 
@@ -43,8 +48,8 @@ StepContext makeContext(const TyreParams& p, const TyreInput& in, const TyreStat
     c.curveShare = smoothstep(kPatchSpringBelow, kSlipCurvesAbove, speed);
     c.slipDenominator = std::max(std::fabs(in.forwardVelocity), kSlipSpeedFloor);
     c.relaxation = 1.0f + in.dt * speed / kRelaxationLength;
-    c.maxDeflection = {kRelaxationLength * std::max(p.forward.extremumSlip, kMinSlip),
-                       kRelaxationLength * std::max(p.sideways.extremumSlip, kMinSlip)};
+    c.extremum = {std::max(p.forward.extremumSlip, kMinSlip), std::max(p.sideways.extremumSlip, kMinSlip)};
+    c.maxDeflection = kRelaxationLength * c.extremum;
     c.limit = {p.forward.peak() * c.load, p.sideways.peak() * c.load};
 
     // Critically damp the patch spring against the mass resting on it.
@@ -85,8 +90,7 @@ TyreForce tyreForce(const StepContext& c, float spin) {
     // units of each curve's extremum, and share it out by direction.
     glm::vec2 curve(0.0f);
     if (c.curveShare > 0.0f) {
-        const glm::vec2 extremum(std::max(p.forward.extremumSlip, kMinSlip),
-                                 std::max(p.sideways.extremumSlip, kMinSlip));
+        const glm::vec2 extremum = c.extremum;
         const glm::vec2 normalised = slipVelocity / c.slipDenominator / extremum;
         const float combined = glm::length(normalised);
         if (combined > 1e-6f) {
@@ -129,38 +133,146 @@ float findRoot(F f, float lo, float flo, float hi, float fhi, float tolerance) {
     return x;
 }
 
+// One end of the bracket: where, and the residual there once it has been worked out (its
+// sign is known from the start).
+struct BracketEnd {
+    float x;
+    float f;
+    bool known;
+};
+
+// The root of f in lo..hi (f(lo) < 0 < f(hi)), from a guess near it: secant steps from the
+// guess and the step after it while they stay inside the bracket, Illinois regula falsi on the
+// bracket when they do not. Every try narrows the bracket, so the root stays inside it.
+template <class F>
+float findRootFrom(F f, BracketEnd lo, BracketEnd hi, float guess, float slope, float tolerance) {
+    float x = std::clamp(guess, lo.x, hi.x);
+    float fx = f(x);
+    float previous = x, fPrevious = fx;
+    bool secant = false;  // the first step has only the slope estimate
+    int lastMoved = 0;
+    for (int i = 0; i < kMaxSpinIterations && std::fabs(fx) > tolerance; ++i) {
+        if (fx < 0.0f) {
+            if (lastMoved < 0 && hi.known) hi.f *= 0.5f;
+            lo = {x, fx, true};
+            lastMoved = -1;
+        } else {
+            if (lastMoved > 0 && lo.known) lo.f *= 0.5f;
+            hi = {x, fx, true};
+            lastMoved = 1;
+        }
+        float next = secant ? x - fx * (x - previous) / (fx - fPrevious) : x - fx / slope;
+        if (!(next > lo.x && next < hi.x)) {
+            // Off the bracket (or no secant): regula falsi between its ends.
+            if (!lo.known) lo = {lo.x, f(lo.x), true};
+            if (!hi.known) hi = {hi.x, f(hi.x), true};
+            if (lo.f >= 0.0f) return lo.x;
+            if (hi.f <= 0.0f) return hi.x;
+            next = (lo.x * hi.f - hi.x * lo.f) / (hi.f - lo.f);
+        }
+        previous = x;
+        fPrevious = fx;
+        x = next;
+        fx = f(x);
+        secant = fx != fPrevious;
+    }
+    return x;
+}
+
+// The tyre force at the spin the solver tried last: the spin it returns is nearly always one
+// it has just tried, so the step's force need not be worked out again.
+struct LastTry {
+    float spin = 0.0f;
+    TyreForce force;
+    bool valid = false;
+};
+
+// How fast the tyre's forward torque grows with spin while it grips: the slope of the curves
+// (or of the patch spring) at no slip. Only a first step for the solver, never its answer.
+float gripSlope(const StepContext& c) {
+    const TyreParams& p = c.params;
+    const float stiffness = c.load * p.forward.initialSlope();
+    const float curve = stiffness * p.radius / c.slipDenominator;
+    const float patch = stiffness * c.input.dt * p.radius / (c.relaxation * kRelaxationLength) + c.patchDamping.x * p.radius;
+    return p.radius * glm::mix(patch, curve, c.curveShare);
+}
+
+// The steepest fall of a curve's force per unit load and unit slip (the middle of its fall
+// from the extremum to the asymptote); infinite for a curve that drops at once.
+float steepestFall(const WheelFrictionCurve& curve) {
+    const float extremum = std::max(curve.extremumSlip, kMinSlip);
+    const float drop = (curve.extremumValue - curve.asymptoteValue) * curve.stiffness;
+    if (drop <= 0.0f) return 0.0f;
+    const float width = std::max(curve.asymptoteSlip, extremum) - extremum;
+    return width > 0.0f ? 1.5f * drop / width : std::numeric_limits<float>::infinity();
+}
+
 // New spin from I (w - w0) / dt = motor - damping w - radius Fx(w) - brake sign(w).
-float solveSpin(const StepContext& c, float spin0) {
+//
+// The residual rises with the spin but for the falling part of the forward curve, whose slope
+// is at most steepestFall * load / slipDenominator per m/s of tread speed. Where the wheel's
+// inertia outweighs that, the residual rises everywhere and has one root: the last step's spin
+// is then a guess close to it (a wheel's spin changes little from one step to the next).
+// Otherwise, at low speed with the tyre's grip on the edge, there can be two (gripping and
+// spinning up); the whole bracket is searched from its ends, as it always has been.
+float solveSpin(const StepContext& c, float spin0, LastTry& last) {
     const TyreParams& p = c.params;
     const TyreInput& in = c.input;
     const float inertiaRate = std::max(p.inertia, 1e-4f) / in.dt;
     const float a = inertiaRate + std::max(p.dampingRate, 0.0f);
     const float b = inertiaRate * spin0 + in.motorTorque;
     const float brake = std::max(in.brakeTorque, 0.0f);
-    const auto residual = [&](float w) { return a * w - b + p.radius * tyreForce(c, w).force.x; };
-
-    // The brake holds the wheel when it can balance everything else at zero spin.
-    const float atRest = residual(0.0f);
-    if (std::fabs(atRest) <= brake) return 0.0f;
-
+    const auto residual = [&](float w) {
+        last = {w, tyreForce(c, w), true};
+        return a * w - b + p.radius * last.force.force.x;
+    };
     const float maxTyreTorque = p.radius * (c.limit.x * 1.01f + 1.0f);
     const float tolerance = 1e-5f * (std::fabs(b) + maxTyreTorque + brake + 1.0f);
-    if (atRest < -brake) {
+    const float fall = p.radius * p.radius * c.load * c.curveShare * steepestFall(p.forward) / c.slipDenominator;
+
+    if (!(fall < a)) {
+        // The brake holds the wheel when it can balance everything else at zero spin.
+        const float atRest = residual(0.0f);
+        if (std::fabs(atRest) <= brake) return 0.0f;
+        if (atRest < -brake) {
+            const auto spinning = [&](float w) { return residual(w) + brake; };
+            const float hi = (b - brake + maxTyreTorque) / a;
+            return findRoot(spinning, 0.0f, atRest + brake, hi, spinning(hi), tolerance);
+        }
+        const auto reversing = [&](float w) { return residual(w) - brake; };
+        const float lo = (b + brake - maxTyreTorque) / a;
+        return findRoot(reversing, lo, reversing(lo), 0.0f, atRest - brake, tolerance);
+    }
+
+    // The tyre's torque never reaches maxTyreTorque, so the residual at zero spin lies within
+    // -b +- maxTyreTorque: a wheel turning that fast is neither held nor turning the other way.
+    BracketEnd atRest{0.0f, 0.0f, false};
+    bool forward = -b + maxTyreTorque < -brake;
+    if (!forward && -b - maxTyreTorque <= brake) {
+        atRest = {0.0f, residual(0.0f), true};
+        if (std::fabs(atRest.f) <= brake) return 0.0f;
+        forward = atRest.f < -brake;
+    }
+    const float slope = a + gripSlope(c);
+    if (forward) {
         const auto spinning = [&](float w) { return residual(w) + brake; };
-        const float hi = (b - brake + maxTyreTorque) / a;
-        return findRoot(spinning, 0.0f, atRest + brake, hi, spinning(hi), tolerance);
+        atRest.f += brake;
+        const BracketEnd hi{(b - brake + maxTyreTorque) / a, 0.0f, false};
+        return findRootFrom(spinning, atRest, hi, spin0, slope, kWarmTolerance * tolerance);
     }
     const auto reversing = [&](float w) { return residual(w) - brake; };
-    const float lo = (b + brake - maxTyreTorque) / a;
-    return findRoot(reversing, lo, reversing(lo), 0.0f, atRest - brake, tolerance);
+    atRest.f -= brake;
+    const BracketEnd lo{(b + brake - maxTyreTorque) / a, 0.0f, false};
+    return findRootFrom(reversing, lo, atRest, spin0, slope, kWarmTolerance * tolerance);
 }
 
 }  // namespace
 
 TyreOutput stepTyre(const TyreParams& params, const TyreInput& input, TyreState& state) {
     const StepContext context = makeContext(params, input, state);
-    state.spin = solveSpin(context, state.spin);
-    const TyreForce result = tyreForce(context, state.spin);
+    LastTry last;
+    state.spin = solveSpin(context, state.spin, last);
+    const TyreForce result = last.valid && last.spin == state.spin ? last.force : tyreForce(context, state.spin);
     state.patchDeflection = context.load > 0.0f ? result.deflection : glm::vec2(0.0f);
 
     TyreOutput out;
