@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/physics/physics_world.h"
@@ -16,6 +18,19 @@ namespace {
 using namespace gridline_test;
 
 constexpr int kIgnoredLayer = 5;
+constexpr int kWallLayer = 3;  // what a computer driver's rays look for, besides other cars
+
+// A wall 1.5 m high along z at x, in 2 m panels of two triangles each.
+TriangleMeshShape wall(float x, float z0, float z1) {
+    TriangleMeshShape mesh;
+    for (float z = z0; z <= z1 + 1e-3f; z += 2.0f) {
+        mesh.vertices.emplace_back(x, 0.0f, z);
+        mesh.vertices.emplace_back(x, 1.5f, z);
+    }
+    for (std::uint32_t i = 0; i + 3 < mesh.vertices.size(); i += 2)
+        mesh.indices.insert(mesh.indices.end(), {i, i + 1, i + 2, i + 2, i + 1, i + 3});
+    return mesh;
+}
 
 // Two triangles rising from y0 at x0 to y1 at x1, facing up, or down when wound the other way.
 TriangleMeshShape patch(float x0, float x1, float z0, float z1, float y0, float y1, bool facingDown = false) {
@@ -44,6 +59,17 @@ struct GroundProbeScene : testing::Test {
         other.layer = kIgnoredLayer;
         ignored = &world.addCollider(other);
 
+        ColliderDesc side;
+        side.shape = wall(8.0f, 3.0f, 29.0f);
+        side.layer = kWallLayer;
+        sideWall = &world.addCollider(side);
+
+        ColliderDesc post;
+        post.shape = BoxShape{{0.3f, 0.5f, 0.3f}};
+        post.position = {-8.0f, 0.5f, -8.0f};
+        post.layer = kWallLayer;
+        this->post = &world.addCollider(post);
+
         BodyDesc box;
         box.mass = 50.0f;
         box.position = {0.0f, 0.15f, 20.0f};
@@ -51,6 +77,7 @@ struct GroundProbeScene : testing::Test {
         crate = &world.createBody(box);
         ColliderDesc crateShape;
         crateShape.shape = BoxShape{{2.0f, 0.1f, 3.0f}};
+        crateShape.layer = kWallLayer;
         crateCollider = &world.addCollider(crateShape, crate);
 
         car = makeTestCar(world, {0.0f, 0.6f, 0.0f});
@@ -88,6 +115,7 @@ struct GroundProbeScene : testing::Test {
 
     World world;
     Collider *flat = nullptr, *ramp = nullptr, *kerb = nullptr, *ignored = nullptr, *crateCollider = nullptr;
+    Collider *sideWall = nullptr, *post = nullptr;
     RigidBody* crate = nullptr;
     TestCar car;
 };
@@ -143,30 +171,48 @@ TEST_F(GroundProbeScene, MovedAndRemovedStaticCollidersAreSeenAtOnce) {
 
 // A computer driver casts the same query sideways: 20 m rays just above the road in a fan,
 // crossing many cells of the index, after the world has stepped (bodies have moved since
-// the wheels took their bounds).
+// the wheels took their bounds). A driver's rays leave the ground's layer out and walk lists
+// of only the layers they ask for; more masks than the index keeps lists for take the full
+// lists.
 TEST_F(GroundProbeScene, ALongSlantedRayFindsWhatARayThroughTheWorldFinds) {
     car.body->setLinearVelocity({30.0f, 0.0f, 0.0f});  // the car is 0.3 m on from where the step began
     world.step(kStep);
     const glm::vec3 origins[] = {{-3.1f, 0.1f, 0.37f}, {0.2f, 0.12f, 14.3f}, {12.4f, 0.15f, -3.3f}, {-17.2f, 0.1f, 2.1f}};
-    int hits = 0;
-    for (const glm::vec3& origin : origins)
-        for (int degrees = 0; degrees < 360; degrees += 15) {
-            const float a = glm::radians(float(degrees));
-            const glm::vec3 direction{std::cos(a), -0.004f, std::sin(a)};
-            const std::string where = "from (" + std::to_string(origin.x) + ", " + std::to_string(origin.z) + ") at " +
-                                      std::to_string(degrees) + " degrees";
-            const auto expected = world.raycast(origin, direction, 20.0f);
-            const auto found = world.groundRaycast(origin, direction, 20.0f);
-            ASSERT_EQ(found.has_value(), expected.has_value())
-                << where << (found ? " found at " + std::to_string(found->distance) + " m" : std::string())
-               ;
-            if (!found) continue;
-            ++hits;
-            EXPECT_EQ(found->collider, expected->collider) << where;
-            EXPECT_NEAR(found->distance, expected->distance, 1e-3f) << where;
-            EXPECT_NEAR(glm::length(found->normal - expected->normal), 0.0f, 1e-3f) << where;
-        }
-    EXPECT_GT(hits, 20);  // the fan meets the ground, the kerb, the ramp, the crate and the car
+    struct Mask {
+        const char* name;
+        LayerMask mask;
+        int leastHits;  // the fan meets something on these layers at least this often
+    };
+    const Mask masks[] = {
+        {"every layer", kAllLayers, 20},  // the ground, the kerb, the ramp, the crate, the wall, the post, the car
+        {"all but the ground's", kAllLayers & ~layerBit(0), 8},  // the wall, the post and the crate
+        {"the ground's", layerBit(0), 20},
+        {"the walls'", layerBit(kWallLayer), 8},
+        {"the walls' and the ignored one", layerBit(kWallLayer) | layerBit(kIgnoredLayer), 8},
+        {"the ignored one", layerBit(kIgnoredLayer), 0},
+        {"all but the walls'", kAllLayers & ~layerBit(kWallLayer), 20},
+        {"a layer nothing is on", layerBit(20), 0},
+    };
+    for (const Mask& m : masks) {
+        int hits = 0;
+        for (const glm::vec3& origin : origins)
+            for (int degrees = 0; degrees < 360; degrees += 15) {
+                const float a = glm::radians(float(degrees));
+                const glm::vec3 direction{std::cos(a), -0.004f, std::sin(a)};
+                const std::string where = std::string(m.name) + ", from (" + std::to_string(origin.x) + ", " +
+                                          std::to_string(origin.z) + ") at " + std::to_string(degrees) + " degrees";
+                const auto expected = world.raycast(origin, direction, 20.0f, m.mask);
+                const auto found = world.groundRaycast(origin, direction, 20.0f, m.mask);
+                ASSERT_EQ(found.has_value(), expected.has_value())
+                    << where << (found ? " found at " + std::to_string(found->distance) + " m" : std::string());
+                if (!found) continue;
+                ++hits;
+                EXPECT_EQ(found->collider, expected->collider) << where;
+                EXPECT_NEAR(found->distance, expected->distance, 1e-3f) << where;
+                EXPECT_NEAR(glm::length(found->normal - expected->normal), 0.0f, 1e-3f) << where;
+            }
+        EXPECT_GE(hits, m.leastHits) << m.name;
+    }
 
     // A ray that reaches only the part of the car that was not there when the step began.
     const glm::vec3 carNose = car.body->position() + glm::vec3(0.9f, 0.0f, 0.0f);
@@ -174,6 +220,77 @@ TEST_F(GroundProbeScene, ALongSlantedRayFindsWhatARayThroughTheWorldFinds) {
     const auto toTheCar = world.groundRaycast(ahead, {-1.0f, 0.0f, 0.0f}, 8.1f);
     ASSERT_TRUE(toTheCar.has_value()) << "the car where it is now";
     EXPECT_NEAR(toTheCar->distance, 8.0f, 0.05f);
+}
+
+// Between two steps the scene may teleport, move, turn, add or remove bodies and give a body
+// more colliders. The bodies' bounds are taken once while nothing moves; a ray cast after any
+// of these sees the bodies where they are then. Each case steps the world with the bodies
+// where the change finds them, casts once, changes and casts again.
+TEST_F(GroundProbeScene, RaysBetweenStepsSeeBodiesWhereTheyAreNow) {
+    const glm::vec3 from{-6.0f, 0.15f, 20.0f};  // along the crate's row, above the ground
+    const auto distance = [&]() -> std::optional<float> {
+        const auto hit = world.groundRaycast(from, {1.0f, 0.0f, 0.0f}, 12.0f);
+        return hit ? std::optional<float>(hit->distance) : std::nullopt;
+    };
+    const glm::quat level(1, 0, 0, 0);
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const ColliderDesc block{.shape = BoxShape{{0.5f, 0.1f, 0.5f}}};
+    RigidBody* added = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> before;     // then a step and a ray
+        std::optional<float> seenBefore;  // to the first face met
+        std::function<void()> change;     // then a ray
+        std::optional<float> seenAfter;
+    };
+    const Case cases[] = {
+        {"teleported onto the line", [&] { crate->setPosition({0.0f, 0.15f, 40.0f}); }, std::nullopt,
+         [&] { crate->setPosition({3.0f, 0.15f, 20.0f}); }, 7.0f},
+        {"moved onto it as a kinematic body", [&] { crate->setPosition({3.0f, 0.15f, 40.0f}); }, std::nullopt,
+         [&] { crate->movePosition({-1.0f, 0.15f, 20.0f}); }, 3.0f},
+        {"turned across it", [&] {
+             crate->setPosition({-1.0f, 0.15f, 22.5f});  // 3 m deep: across the line only when not turned
+             crate->setRotation(turned);
+         }, std::nullopt, [&] { crate->setRotation(level); }, 3.0f},
+        {"turned across it as a kinematic body", [&] { crate->setRotation(turned); }, std::nullopt,
+         [&] { crate->moveRotation(level); }, 3.0f},
+        {"destroyed", [] {}, 3.0f, [&] { world.destroyBody(*crate); }, std::nullopt},
+        {"made on it", [] {}, std::nullopt, [&] {
+             added = &world.createBody({.position = {2.0f, 0.15f, 20.0f}, .useGravity = false});
+             world.addCollider(block, added);
+         }, 7.5f},
+        {"given a collider across it", [&] { added->setPosition({2.0f, 0.15f, 22.0f}); }, std::nullopt, [&] {
+             ColliderDesc across = block;
+             across.position = {-3.0f, 0.0f, -2.0f};
+             world.addCollider(across, added);
+         }, 4.5f},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        world.step(kStep);
+        const std::optional<float> before = distance();
+        ASSERT_EQ(before.has_value(), c.seenBefore.has_value()) << c.what << ", before";
+        if (before) EXPECT_NEAR(*before, *c.seenBefore, 1e-3f) << c.what << ", before";
+        c.change();
+        const std::optional<float> after = distance();
+        ASSERT_EQ(after.has_value(), c.seenAfter.has_value()) << c.what;
+        if (after) EXPECT_NEAR(*after, *c.seenAfter, 1e-3f) << c.what;
+    }
+}
+
+// The index sorts static colliders by layer, so a collider moved to another layer is looked
+// for on its new layer at once.
+TEST_F(GroundProbeScene, AStaticColliderMovedToAnotherLayerIsFoundOnIt) {
+    const glm::vec3 above{-10.0f, 2.0f, 0.0f};  // over the kerb
+    const glm::vec3 down{0.0f, -1.0f, 0.0f};
+    ASSERT_EQ(world.groundRaycast(above, down, 5.0f, layerBit(kWallLayer)).value_or(RayHit{}).collider, nullptr);
+    kerb->setLayer(kWallLayer);
+    const auto onWalls = world.groundRaycast(above, down, 5.0f, layerBit(kWallLayer));
+    ASSERT_TRUE(onWalls.has_value());
+    EXPECT_EQ(onWalls->collider, kerb);
+    const auto onGround = world.groundRaycast(above, down, 5.0f, layerBit(0));
+    ASSERT_TRUE(onGround.has_value());
+    EXPECT_EQ(onGround->collider, flat);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ void Collider::setLayer(int layer) {
     impl_->layer = std::clamp(layer, 0, kLayerCount - 1);
     if (impl_->object) {
         impl_->world->refilter(impl_->object.get());
+        // The ground index sorts static colliders by layer.
+        if (!impl_->body && !impl_->trigger) impl_->world->staticCollidersChanged();
     } else if (impl_->body) {
         RigidBody::Impl& body = impl_->body->impl();
         body.layers = 0;

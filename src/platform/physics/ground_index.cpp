@@ -11,6 +11,7 @@ namespace {
 
 constexpr float kMinCellSize = 4.0f;          // m; a wheel's ray nearly always stays in one cell
 constexpr std::size_t kMaxCells = 1u << 20;   // the grid grows its cells rather than its count
+constexpr std::size_t kMaxSubsets = 4;        // layer masks with cell lists of their own
 
 void aabbOf(const btCollisionObject& object, glm::vec3& lo, glm::vec3& hi) {
     btVector3 a, b;
@@ -47,17 +48,25 @@ void GroundIndex::rebuild(const World::Impl& world) {
     dirty_ = false;
     triangles_.clear();
     shapes_.clear();
-    std::vector<std::pair<glm::vec3, glm::vec3>> bounds;  // per item, triangles first
+    subsets_.clear();
+    presentLayers_ = 0;
+    struct ItemBounds {
+        glm::vec3 lo, hi;
+        LayerMask layers;
+    };
+    std::vector<ItemBounds> bounds;  // per item, triangles first
 
-    std::vector<std::pair<glm::vec3, glm::vec3>> shapeBounds;
+    std::vector<ItemBounds> shapeBounds;
     for (const auto& owned : world.colliders) {
         const Collider::Impl& c = owned->impl();
         if (c.body || c.trigger || !c.object) continue;
+        const LayerMask layer = layerBit(c.layer);
         if (c.meshIndices.empty()) {
             shapes_.push_back({c.object.get()});
             glm::vec3 lo, hi;
             aabbOf(*c.object, lo, hi);
-            shapeBounds.emplace_back(lo, hi);
+            shapeBounds.push_back({lo, hi, layer});
+            presentLayers_ |= layer;
             continue;
         }
         const btTransform pose = c.object->getWorldTransform();
@@ -72,21 +81,21 @@ void GroundIndex::rebuild(const World::Impl& world) {
             if (area <= 0.0f) continue;  // a degenerate triangle is never hit
             const glm::vec3 lo = glm::min(a, glm::min(b, d)), hi = glm::max(a, glm::max(b, d));
             triangles_.push_back({a, b - a, d - a, normal / area, owned.get()});
-            bounds.emplace_back(lo, hi);
+            bounds.push_back({lo, hi, layer});
+            presentLayers_ |= layer;
         }
     }
     bounds.insert(bounds.end(), shapeBounds.begin(), shapeBounds.end());
     visitedAt_.assign(bounds.size(), 0);
     rayCount_ = 0;
     nx_ = nz_ = 0;
-    cellStart_.clear();
-    cellItems_.clear();
+    all_ = CellLists{};
     if (bounds.empty()) return;
 
-    glm::vec3 lo = bounds.front().first, hi = bounds.front().second;
-    for (const auto& [a, b] : bounds) {
-        lo = glm::min(lo, a);
-        hi = glm::max(hi, b);
+    glm::vec3 lo = bounds.front().lo, hi = bounds.front().hi;
+    for (const ItemBounds& b : bounds) {
+        lo = glm::min(lo, b.lo);
+        hi = glm::max(hi, b.hi);
     }
     origin_ = {lo.x, lo.z};
     const float width = hi.x - lo.x, depth = hi.z - lo.z;
@@ -96,25 +105,44 @@ void GroundIndex::rebuild(const World::Impl& world) {
 
     // Counting sort of the items into their cells.
     std::vector<std::uint32_t> count(std::size_t(nx_) * std::size_t(nz_) + 1, 0);
-    for (const auto& [a, b] : bounds)
-        if (auto r = cellsOf(a, b))
+    for (const ItemBounds& b : bounds)
+        if (auto r = cellsOf(b.lo, b.hi))
             for (int j = r->z0; j <= r->z1; ++j)
                 for (int i = r->x0; i <= r->x1; ++i) ++count[std::size_t(j) * std::size_t(nx_) + std::size_t(i) + 1];
     for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
-    cellStart_ = count;
-    cellItems_.resize(cellStart_.back());
+    all_.start = count;
+    all_.items.resize(all_.start.back());
     for (std::uint32_t item = 0; item < bounds.size(); ++item)
-        if (auto r = cellsOf(bounds[item].first, bounds[item].second))
+        if (auto r = cellsOf(bounds[item].lo, bounds[item].hi))
             for (int j = r->z0; j <= r->z1; ++j)
                 for (int i = r->x0; i <= r->x1; ++i) {
                     const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
-                    const LayerMask layers =
-                        item < triangles_.size() ? layerBit(triangles_[item].collider->layer()) : kAllLayers;
-                    cellItems_[count[cell]++] = {bounds[item].first, bounds[item].second, item, layers};
+                    all_.items[count[cell]++] = {bounds[item].lo, bounds[item].hi, item, bounds[item].layers};
                 }
 }
 
-void GroundIndex::beginStep(const World::Impl& world) {
+const GroundIndex::CellLists& GroundIndex::listsFor(LayerMask mask) {
+    const LayerMask wanted = mask & presentLayers_;
+    if (wanted == presentLayers_) return all_;
+    for (const CellLists& subset : subsets_)
+        if (subset.layers == wanted) return subset;
+    if (subsets_.size() >= kMaxSubsets) return all_;  // the full lists, filtered item by item, find the same
+
+    CellLists& subset = subsets_.emplace_back();
+    subset.layers = wanted;
+    subset.start.reserve(all_.start.size());
+    subset.start.push_back(0);
+    for (std::size_t cell = 0; cell + 1 < all_.start.size(); ++cell) {
+        for (std::uint32_t k = all_.start[cell]; k < all_.start[cell + 1]; ++k)
+            if (all_.items[k].layers & wanted) subset.items.push_back(all_.items[k]);
+        subset.start.push_back(std::uint32_t(subset.items.size()));
+    }
+    return subset;
+}
+
+void GroundIndex::refreshBodies(const World::Impl& world) {
+    if (bodiesTakenAt_ == world.bodyEpoch) return;
+    bodiesTakenAt_ = world.bodyEpoch;
     bodies_.clear();
     for (const auto& owned : world.bodies) {
         const btRigidBody* body = owned->impl().body.get();
@@ -172,6 +200,8 @@ void GroundIndex::walkCells(glm::vec3 from, glm::vec3 to, const CellRange& range
 std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 from, glm::vec3 to,
                                            const QueryFilter& filter) {
     if (dirty_) rebuild(world);
+    refreshBodies(world);
+    const CellLists& lists = listsFor(filter.mask);
     const glm::vec3 ray = to - from;
     const glm::vec3 lo = glm::min(from, to), hi = glm::max(from, to);
 
@@ -189,8 +219,8 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
             rayCount_ = 1;
         }
         walkCells(from, to, *r, [&](std::size_t cell) {
-                for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                    const CellItem& entry = cellItems_[k];
+                for (std::uint32_t k = lists.start[cell]; k < lists.start[cell + 1]; ++k) {
+                    const CellItem& entry = lists.items[k];
                     const std::uint32_t item = entry.item;
                     if ((entry.layers & filter.mask) == 0 || !overlaps(lo, hi, entry.lo, entry.hi)) continue;
                     if (!oneCell) {
@@ -202,7 +232,6 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
                         continue;
                     }
                     const Triangle& t = triangles_[item];
-                    if ((layerBit(t.collider->layer()) & filter.mask) == 0) continue;
                     const auto at = rayTriangle(from, ray, t.a, t.edge1, t.edge2);
                     if (!at || *at >= best) continue;
                     best = *at;
@@ -249,8 +278,8 @@ bool GroundIndex::anyTriangleNear(const World::Impl& world, const Collider& mesh
     for (int j = r->z0; j <= r->z1; ++j)
         for (int i = r->x0; i <= r->x1; ++i) {
             const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
-            for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                const CellItem& entry = cellItems_[k];
+            for (std::uint32_t k = all_.start[cell]; k < all_.start[cell + 1]; ++k) {
+                const CellItem& entry = all_.items[k];
                 if (entry.item < triangles_.size() && triangles_[entry.item].collider == &mesh &&
                     overlaps(lo, hi, entry.lo, entry.hi))
                     return true;

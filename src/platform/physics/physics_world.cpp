@@ -253,12 +253,12 @@ void World::step(float dt) {
         b.syncTriggers();
         if (b.sprungMassDirty) shareSprungMass(b);
     }
-    w.ground->beginStep(w);
     for (auto& wheel : w.wheels) wheel->impl().step(dt, g);
 
     // Zero sub-steps: Bullet takes exactly dt, the engine owns the fixed-step clock.
     w.events.beginStep();
     w.dynamics.stepSimulation(dt, 0, dt);
+    w.bodiesMoved();
 
     for (auto& body : w.bodies) {
         RigidBody::Impl& b = body->impl();
@@ -285,8 +285,6 @@ std::optional<RayHit> World::groundRaycast(glm::vec3 origin, glm::vec3 direction
     const float length = glm::length(direction);
     if (length <= 0.0f || maxDistance <= 0.0f) return std::nullopt;
     detail::QueryFilter filter{mask, ignore ? ignore->impl().body.get() : nullptr};
-    // Between steps the bodies have moved since the wheels' probe took their bounds.
-    impl_->ground->beginStep(*impl_);
     return impl_->groundRay(origin, origin + direction / length * maxDistance, filter);
 }
 

@@ -22,6 +22,7 @@ void RigidBody::Impl::setOriginTransform(const btTransform& origin) {
     body->setWorldTransform(t);
     body->setInterpolationWorldTransform(t);
     syncTriggers();
+    world->bodiesMoved();
 }
 
 void RigidBody::Impl::syncTriggers() {
@@ -30,8 +31,14 @@ void RigidBody::Impl::syncTriggers() {
         trigger->impl().object->setWorldTransform(origin * trigger->impl().localTransform());
 }
 
-void RigidBody::Impl::addToWorld() { world->dynamics.addRigidBody(body.get()); }
-void RigidBody::Impl::removeFromWorld() { world->dynamics.removeRigidBody(body.get()); }
+void RigidBody::Impl::addToWorld() {
+    world->dynamics.addRigidBody(body.get());
+    world->bodiesMoved();
+}
+void RigidBody::Impl::removeFromWorld() {
+    world->dynamics.removeRigidBody(body.get());
+    world->bodiesMoved();
+}
 
 namespace {
 
@@ -185,6 +192,7 @@ void RigidBody::movePosition(glm::vec3 position) {
     btTransform t = impl_->body->getWorldTransform();
     t.setOrigin(toBt(position) + t.getBasis() * toBt(impl_->centerOfMass));
     impl_->body->setWorldTransform(t);
+    impl_->world->bodiesMoved();
 }
 
 void RigidBody::moveRotation(glm::quat rotation) {
@@ -192,6 +200,7 @@ void RigidBody::moveRotation(glm::quat rotation) {
     const btTransform origin = impl_->originTransform();
     const btTransform t(toBt(glm::normalize(rotation)), origin.getOrigin());
     impl_->body->setWorldTransform(btTransform(t.getBasis(), t * toBt(impl_->centerOfMass)));
+    impl_->world->bodiesMoved();
 }
 
 glm::vec3 RigidBody::linearVelocity() const { return toGlm(impl_->body->getLinearVelocity()); }

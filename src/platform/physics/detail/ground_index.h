@@ -7,6 +7,11 @@
 // a grid over the ground plane. A ray then tests the few triangles of its cell, the static
 // shapes there, and the bodies whose bounds it crosses; it finds the same closest hit as a
 // ray through the whole world.
+//
+// A ray that leaves some layers out (a computer driver's looks for walls and cars, not the
+// road) walks cell lists of only the layers it asks for: the same cells in the same order,
+// each holding the subsequence of the full cell's items on those layers, so it meets the
+// same items in the same order as a walk of the full lists that skips the others.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,9 +25,9 @@ public:
     // Static colliders were added, removed or moved: sort them again before the next ray.
     void markDirty() { dirty_ = true; }
 
-    // Before the wheels of a step cast: where the bodies are (they stand still until the
-    // world steps them).
-    void beginStep(const World::Impl& world);
+    // Before a ray: where the bodies are. Their bounds are taken again only when a body
+    // moved, came or went since the last time (the world counts that in bodyEpoch).
+    void refreshBodies(const World::Impl& world);
     // The closest solid hit on the segment, as World::raycast finds it.
     std::optional<RayHit> raycast(const World::Impl& world, glm::vec3 from, glm::vec3 to, const QueryFilter& filter);
     // Whether a triangle of the static mesh collider has bounds that meet the box lo..hi.
@@ -38,7 +43,7 @@ private:
     struct CellItem {
         glm::vec3 lo, hi;
         std::uint32_t item;
-        LayerMask layers;  // a triangle's layer bit; every bit for a static shape (filtered later)
+        LayerMask layers;  // its collider's layer bit
     };
     struct StaticShape {
         const btCollisionObject* object;
@@ -50,8 +55,16 @@ private:
     struct CellRange {
         int x0, z0, x1, z1;
     };
+    // The grid's items per cell: cell c lists items[start[c]] .. items[start[c + 1]].
+    struct CellLists {
+        LayerMask layers = kAllLayers;  // the layers whose items these lists hold
+        std::vector<std::uint32_t> start;
+        std::vector<CellItem> items;
+    };
 
     void rebuild(const World::Impl& world);
+    // The lists holding every item a ray on the mask may hit, made on first use.
+    const CellLists& listsFor(LayerMask mask);
     std::optional<CellRange> cellsOf(glm::vec3 lo, glm::vec3 hi) const;
     // Calls visit(cell) for each cell the segment's ground projection passes through.
     template <class Visit>
@@ -60,17 +73,19 @@ private:
     bool dirty_ = true;
     std::vector<Triangle> triangles_;
     std::vector<StaticShape> shapes_;
-    // Grid over x and z: cell (i, j) lists items cellStart_[j*nx+i] .. cellStart_[j*nx+i+1]
-    // of cellItems_; an item below triangles_.size() is a triangle, above it a static shape.
+    // Grid over x and z: cell (i, j) is list j*nx+i of the CellLists; an item below
+    // triangles_.size() is a triangle, above it a static shape.
     glm::vec2 origin_{0.0f};
     float cellSize_ = 1.0f;
     int nx_ = 0, nz_ = 0;
-    std::vector<std::uint32_t> cellStart_;
-    std::vector<CellItem> cellItems_;
+    CellLists all_;
+    LayerMask presentLayers_ = 0;        // the layers the static items are on
+    std::vector<CellLists> subsets_;     // a few masks' lists, dropped when the grid is rebuilt
     // Each item is tested once per ray even when the ray's bounds span several cells.
     std::vector<std::uint32_t> visitedAt_;
     std::uint32_t rayCount_ = 0;
     std::vector<BodyBounds> bodies_;
+    std::uint64_t bodiesTakenAt_ = 0;  // the world's bodyEpoch when bodies_ was taken; 0 never
     std::vector<const btCollisionObject*> candidates_;  // shapes and bodies a ray's bounds touch
 };
 

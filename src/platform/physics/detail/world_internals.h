@@ -124,6 +124,10 @@ struct World::Impl {
     detail::EventCollector events;
     std::uint32_t lastId = 0;
     std::unique_ptr<detail::GroundIndex> ground;
+    // Counts the times a body moved, came or went (a step moves them all), so queries between
+    // two such times take the bodies' bounds once.
+    std::uint64_t bodyEpoch = 1;
+    void bodiesMoved() { ++bodyEpoch; }
 
     std::vector<std::unique_ptr<RigidBody>> bodies;
     std::vector<std::unique_ptr<Collider>> colliders;
