@@ -38,6 +38,9 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
     // A screenshot run steps in fixed frames so that it shows the same moment every time.
     bool fixedFrames = options.screenshot.has_value();
     double limit = options.seconds.value_or(options.screenshot ? 3.0 : 1e12);
+    // The limit is game time, or as long shown while the game stands still (a paused race).
+    const double shownLimit = limit - engine.time().time;
+    double shown = 0;
     auto last = std::chrono::steady_clock::now();
     int status = 0;
     int screenshots = 0;
@@ -48,6 +51,7 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
                                 : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
         last = now;
         engine.frame(dt);
+        shown += dt;
         // The keyboard types text only while a field is being edited.
         auto& ui = engine.service<platform::ui::UiSystem>();
         if (auto* field = ui.editingField(); field) {
@@ -81,7 +85,7 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
             std::string file = *options.screenshotDir + "/screenshot-" + std::to_string(++screenshots) + ".png";
             platform::render::saveScreenshot(file, size);
         }
-        if (engine.time().time >= limit) {
+        if (engine.time().time >= limit || shown >= shownLimit) {
             if (options.screenshot && !platform::render::saveScreenshot(*options.screenshot, size)) status = 1;
             platform::log::info("renderer: " + std::to_string(world.drawCalls()) + " draw calls and " +
                                 std::to_string(world.vertices()) + " vertices in the last frame");

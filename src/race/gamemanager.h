@@ -211,6 +211,7 @@ private:
     bool _tapCanvasPressed = false;
     bool _paused = false;
     platform::GameObject* _mapCamera = nullptr;
+    bool _mapHiddenByPause = false;  // the minimap was on when the pause hid it
     int _decidedPosition = 0;
     int _skyIndex = 5;
     std::string _levelTemplate;

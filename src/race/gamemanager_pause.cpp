@@ -1,6 +1,7 @@
 // The race's pause dialog, its settings (music and sound levels, graphics quality, motion
 // blur) and the demo race's stops. Paused is a time scale of 0: physics, the race clock
-// and every delayed call of the race stand still.
+// and every delayed call of the race stand still. The minimap is drawn apart from the HUD's
+// canvas, so the pause hides and shows it with the HUD.
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -37,6 +38,8 @@ void Gamemanager::defaultTapStartMusic() { setMixerFloat("Music", SILENCE); }
 
 void Gamemanager::OnPause() {
     if (_gamplayCanvas) _gamplayCanvas->setEnabled(false);
+    _mapHiddenByPause = _mapCamera && _mapCamera->activeSelf();
+    if (_mapHiddenByPause) _mapCamera->setActive(false);
     transitionTo(SnapShotsStates::Pause);
     engine().time().timeScale = 0;
     playClip(UIClips::GPButtonClick);
@@ -49,6 +52,8 @@ void Gamemanager::OnPause() {
 
 void Gamemanager::OnResume() {
     if (_gamplayCanvas) _gamplayCanvas->setEnabled(true);
+    if (_mapHiddenByPause && _mapCamera) _mapCamera->setActive(true);
+    _mapHiddenByPause = false;
     transitionTo(SnapShotsStates::Gameplay);
     engine().time().timeScale = 1;
     playClip(UIClips::GPButtonClick);

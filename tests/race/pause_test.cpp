@@ -47,20 +47,23 @@ TEST_F(Pause, StopsTheClockThePhysicsAndTheTimers) {
     EXPECT_GT(glm::length(player().transform().position() - at), 1.0f);
 }
 
-// The medal panel and the elimination notices are the HUD's: the pause hides them with it
-// (the medal panel stayed beside the pause dialog).
-TEST_F(RaceTest, TheRaceNoticesHideWithTheHudWhilePaused) {
+// The medal panel, the elimination notices and the minimap go with the HUD: the pause
+// hides them with it (they stayed beside the pause dialog).
+TEST_F(RaceTest, TheRaceNoticesAndTheMinimapHideWithTheHudWhilePaused) {
     openLevel(kTimeAttack);
     startRace();
     game->frames(1);
     EXPECT_TRUE(platform::ui::isShown(object("Medal Panel")));
+    EXPECT_TRUE(manager().mapCamera()->activeSelf());
     manager().OnPause();
     game->frames(1);
     EXPECT_FALSE(platform::ui::isShown(object("Medal Panel")));
     EXPECT_FALSE(platform::ui::isShown(object("Elimination Notice")));
+    EXPECT_FALSE(manager().mapCamera()->activeSelf()) << "the minimap beside the pause dialog";
     manager().OnResume();
     game->frames(1);
     EXPECT_TRUE(platform::ui::isShown(object("Medal Panel")));
+    EXPECT_TRUE(manager().mapCamera()->activeSelf());
 }
 
 // The pause (and the race end) offers an advert, but never in a new player's demo race.

@@ -1,5 +1,6 @@
 // The race's effects as the player sees them, judged by the pixels of screenshots: the NOS
-// overlay's tint at each boost level, and the player's green dot moving on the minimap.
+// overlay's tint at each boost level, and the player's green dot moving on the minimap and
+// gone with the HUD while the game is paused.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -105,6 +106,26 @@ TEST(RaceEffectsWindow, ThePlayersGreenMarkerShowsOnTheMinimapAndMovesWithTheCar
     }
     const double moved = std::hypot(dots[1].first - dots[0].first, dots[1].second - dots[0].second);
     EXPECT_GT(moved, 4) << "the marker stayed at " << dots[0].first << "," << dots[0].second;
+}
+
+// Paused, the minimap goes with the HUD (it is drawn apart from the HUD's canvas); resumed,
+// it is back.
+TEST(RaceEffectsWindow, TheMinimapHidesWhilePausedAndReturnsOnResume) {
+    if (!testing_support::canOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* more;
+        bool mapShown;
+    };
+    const std::array<Case, 2> cases{{{"ad unready\npress \"Pause Button\"\n", false},
+                                     {"ad unready\npress \"Pause Button\"\npress \"Resume Button\"\n", true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.more);
+        auto dir = testing_support::makeTempDir("gridline-minimap-pause");
+        auto shot = raceShot(dir, 21, c.more, 0.3);
+        ASSERT_TRUE(shot.has_value());
+        EXPECT_EQ(greenDot(*shot).has_value(), c.mapShown);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace
