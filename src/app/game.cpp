@@ -35,7 +35,9 @@ void registerGameTypes(platform::ComponentTypes& types) {
         .op("OnFullscreenToggleChanged", &DisplaySettings::OnFullscreenToggleChanged)
         .op("OnResolutionScaleChanged", &DisplaySettings::OnResolutionScaleChanged)
         .op("OnMasterVolumeChanged", &DisplaySettings::OnMasterVolumeChanged)
-        .op("OnTextSizeNext", &DisplaySettings::OnTextSizeNext);
+        .op("OnTextSizeNext", &DisplaySettings::OnTextSizeNext)
+        .op("OnCameraModeNext", &DisplaySettings::OnCameraModeNext)
+        .op("OnControlModeNext", &DisplaySettings::OnControlModeNext);
     // The race's repair dialog offers the rewarded video of the menu's advert manager.
     GameplayDemageHandler::showRewardedVideo = [](platform::Engine& engine, int gold, int diamonds) {
         if (auto* ads = AdsManager::Instance(engine)) ads->ShowRewardedVideo(gold, diamonds);

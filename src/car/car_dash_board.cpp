@@ -163,6 +163,12 @@ void CarDashBoard::changeCameraMode() {
     engine().prefs().setInt("Camera Mode", _defaultCameraMode);
 }
 
+void CarDashBoard::showCameraMode(int mode) {
+    if (mode < 0 || mode > 2) return;
+    _defaultCameraMode = mode;
+    applyCameraMode(mode);
+}
+
 void CarDashBoard::playPlayerPositionAnimation(int _position) {
     setText(_playerPositionNotification, std::to_string(_position));
     if (_playerPositionAnimationComponent) _playerPositionAnimationComponent->Play("Position Animation");

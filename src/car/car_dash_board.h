@@ -98,6 +98,9 @@ public:
     std::string getTimeRepresentationClassic(float _localSeconds) override;
     // Camera button: the next view mode.
     void changeCameraMode();
+    // The settings chose view mode `mode` (already stored): shown now, and the camera
+    // button goes on from it.
+    void showCameraMode(int mode);
     // The standings: the player gained a place.
     void playPlayerPositionAnimation(int _position) override;
 

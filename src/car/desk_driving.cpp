@@ -65,6 +65,7 @@ void DeskDriving::load() {
 
 void DeskDriving::readBindings() {
     if (bindings.empty()) return;
+    if (keyHelpText && keyHelpPattern_.empty()) keyHelpPattern_ = keyHelpText->text();
     const auto keys = platform::KeyBindings::read(engine(), bindings);
     const auto& prefs = engine().prefs();
     auto chosen = [&](const std::string& action) {
@@ -84,7 +85,7 @@ void DeskDriving::readBindings() {
         if (control.action == "Steer Right") right = control.keys;
     }
     if (!left.empty() || !right.empty()) engine().input().setAxisKeys("Horizontal", left, right);
-    if (keyHelpText) keyHelpText->setText(keyHelpWithKeys(keyHelpText->text(), keys, prefs));
+    if (keyHelpText) keyHelpText->setText(keyHelpWithKeys(keyHelpPattern_, keys, prefs));
 }
 
 std::string DeskDriving::keyHelpWithKeys(const std::string& pattern, const platform::KeyBindings& keys, const platform::Prefs& prefs) {
@@ -129,6 +130,10 @@ std::string DeskDriving::keyHelpWithKeys(const std::string& pattern, const platf
 
 void DeskDriving::update() {
     const auto& input = engine().input();
+    // The pause's settings may have changed the keys: the race drives on the new ones.
+    const bool paused = race_ && race_->paused();
+    if (wasPaused_ && !paused) readBindings();
+    wasPaused_ = paused;
     keyHelpStep();
     if (race_ && !race_->tapCanvasPressed()) {
         if (anyDown(input, tapKeys)) race_->tapStartCanvas();

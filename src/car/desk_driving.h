@@ -12,7 +12,8 @@
 // saying which keys do what ("Key Help Shown" in the preference store remembers that it was).
 //
 // The keys of a control that names an `action` are the player's choice for that action
-// (platform/input/key_bindings.h, read from `bindings` at load), and so are the pause keys
+// (platform/input/key_bindings.h, read from `bindings` at load and again when the game
+// resumes from its pause, whose settings can change them), and so are the pause keys
 // (action "Pause") and, in tilt mode, the steering keys on the "Horizontal" axis.
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ private:
     int choice_ = 0;
     bool helpShown_ = false;
     double helpLeft_ = 0;  // game seconds the key help has still to be seen
+    bool wasPaused_ = false;
+    std::string keyHelpPattern_;  // the key help as written, with its "{Action}" places
 };
 
 }  // namespace car

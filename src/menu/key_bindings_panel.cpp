@@ -20,6 +20,8 @@ void KeyBindingsPanel::fields(platform::FieldVisitor& v) {
     v.ref("_pressKeyDialog", _pressKeyDialog);
     v.ref("_pressKeyText", _pressKeyText);
     v.ref("_messageText", _messageText);
+    v.ref("_page", _page);
+    v.refs("_hideWhileOpen", _hideWhileOpen);
 }
 
 void KeyBindingsPanel::load() {
@@ -30,6 +32,33 @@ void KeyBindingsPanel::load() {
 }
 
 void KeyBindingsPanel::start() { refresh(); }
+
+bool KeyBindingsPanel::pageOpen() const { return _page && _page->activeSelf(); }
+
+void KeyBindingsPanel::OnOpenPage() {
+    for (auto* other : _hideWhileOpen)
+        if (other) other->setActive(false);
+    if (_page) _page->setActive(true);
+    say("");
+    refresh();
+}
+
+void KeyBindingsPanel::OnClosePage() {
+    if (!waiting_.empty()) closeQuestion();
+    if (_page) _page->setActive(false);
+    for (auto* other : _hideWhileOpen)
+        if (other) other->setActive(true);
+}
+
+// Gone with its panel: the question ends now (its keys go back to the game); the page, if
+// left open, closes when the panel comes back, so the dialog it stood in for shows again.
+void KeyBindingsPanel::onDisable() {
+    if (!waiting_.empty()) closeQuestion();
+}
+
+void KeyBindingsPanel::onEnable() {
+    if (pageOpen()) OnClosePage();
+}
 
 void KeyBindingsPanel::onDestroy() {
     if (!waiting_.empty()) engine().service<platform::ui::UiSystem>().releaseKeys();

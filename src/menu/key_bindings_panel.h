@@ -4,8 +4,14 @@
 // that puts every control back to its default keys. While the question is open every key
 // goes to it (nothing else in the menu answers) but the F-keys, which stay the window's; a
 // key the game keeps for itself is refused in the question, which stays open; a key another control had moves here, and the
-// page says so. The choices are the store's (platform/input/key_bindings.h), so the race
-// reads them at its next load.
+// page says so. The choices are the store's (platform/input/key_bindings.h): the race reads
+// them at its load and again whenever it resumes from its pause.
+//
+// The same page (assets/resources/Settings/Controls Page.json) sits behind the menu's
+// settings dialog and behind the race's pause dialog; `_hideWhileOpen` names what it stands
+// in for while open (the pause dialog). When the panel itself goes (the settings closed, the
+// race resumed by its pause key) an open question ends, and a page left open is closed when
+// the panel shows again.
 #include <string>
 #include <vector>
 
@@ -34,11 +40,20 @@ public:
     platform::GameObject* _pressKeyDialog = nullptr;  // the question, shown while waiting
     platform::ui::Text* _pressKeyText = nullptr;      // its text
     platform::ui::Text* _messageText = nullptr;       // what the last choice did
+    platform::GameObject* _page = nullptr;            // the page itself, shown while open
+    std::vector<platform::GameObject*> _hideWhileOpen;
 
     void fields(platform::FieldVisitor& v) override;
     void load() override;
     void start() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
+
+    // The page's way in and out (buttons).
+    void OnOpenPage();
+    void OnClosePage();
+    bool pageOpen() const;
 
     // Asks for a key for `action` (a button's argument).
     void OnChangeKey(const std::string& action);

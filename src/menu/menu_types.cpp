@@ -131,7 +131,9 @@ void registerMenuTypes(platform::ComponentTypes& types) {
     types.add<KeyBindingsPanel>("KeyBindingsPanel")
         .op("OnChangeKey", &KeyBindingsPanel::OnChangeKey)
         .op("OnCancelKey", &KeyBindingsPanel::OnCancelKey)
-        .op("OnResetKeys", &KeyBindingsPanel::OnResetKeys);
+        .op("OnResetKeys", &KeyBindingsPanel::OnResetKeys)
+        .op("OnOpenPage", &KeyBindingsPanel::OnOpenPage)
+        .op("OnClosePage", &KeyBindingsPanel::OnClosePage);
     types.add<ADController>("ADController")
         .op("ShowVideoAd", &ADController::ShowVideoAd)
         .op("ShowBannerAd", &ADController::ShowBannerAd)

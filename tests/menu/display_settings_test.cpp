@@ -82,4 +82,39 @@ TEST_F(DisplaySettingsPanel, StoredValuesOutOfRangeGiveTheNearestAndALogLine) {
     }
 }
 
+// The race camera's view and the steering mode are chosen in the menu's settings too: each
+// press goes on to the next, and the race reads them as stored. A stored view the race does
+// not have shows as the first; any steering mode but 0 is tilt, as the race takes it.
+TEST_F(DisplaySettingsPanel, TheCameraViewAndSteeringModeCycleAndSurviveARestart) {
+    open();
+    EXPECT_EQ(text("Camera Mode Button Label"), "Camera: Normal");
+    EXPECT_EQ(text("Steering Mode Button Label"), "Steering: Buttons");
+    press("Settings Button");
+    press("Camera Mode Button");
+    press("Camera Mode Button");
+    press("Steering Mode Button");
+    EXPECT_EQ(prefs().getInt("Camera Mode", -1), 2);
+    EXPECT_EQ(prefs().getInt("ControlMode", -1), 1);
+
+    restart();
+    EXPECT_EQ(text("Camera Mode Button Label"), "Camera: Close");
+    EXPECT_EQ(text("Steering Mode Button Label"), "Steering: Tilt");
+    press("Settings Button");
+    press("Camera Mode Button");
+    press("Steering Mode Button");
+    EXPECT_EQ(prefs().getInt("Camera Mode", -1), 0) << "after the last view, the first";
+    EXPECT_EQ(text("Camera Mode Button Label"), "Camera: Normal");
+    EXPECT_EQ(prefs().getInt("ControlMode", -1), 0);
+
+    open([](platform::Prefs& p) {
+        p.setInt("Camera Mode", 9);
+        p.setInt("ControlMode", 5);
+    });
+    EXPECT_EQ(text("Camera Mode Button Label"), "Camera: Normal");
+    EXPECT_EQ(text("Steering Mode Button Label"), "Steering: Tilt");
+    press("Settings Button");
+    press("Steering Mode Button");
+    EXPECT_EQ(prefs().getInt("ControlMode", -1), 0) << "tilt's other mode is buttons";
+}
+
 }  // namespace

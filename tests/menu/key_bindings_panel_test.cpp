@@ -27,7 +27,7 @@ protected:
         engine().input().keyUp(key);
         game->frames(1);
     }
-    menu::KeyBindingsPanel& page() { return component<menu::KeyBindingsPanel>(); }
+    menu::KeyBindingsPanel& page() { return component<menu::KeyBindingsPanel>("Controls Page"); }
     Keys keys(const char* action) {
         return platform::KeyBindings::read(engine(), "input/driving_keys.json").keys(prefs(), action);
     }
@@ -53,10 +53,10 @@ TEST_F(ControlsPage, AKeyPressedForTheQuestionBindsAndShowsOnItsRow) {
     EXPECT_EQ(text("Steer Right Keys Text"), "Right, Down / Pad Stick Right");
 
     restart();
-    EXPECT_EQ(text("Steer Left Keys Text"), "J / Pad Stick Left") << "kept across a restart";
-    EXPECT_EQ(text("Brake Keys Text"), "D / Pad LB");
     press("Settings Button");
     press("Controls Button");
+    EXPECT_EQ(text("Steer Left Keys Text"), "J / Pad Stick Left") << "kept across a restart";
+    EXPECT_EQ(text("Brake Keys Text"), "D / Pad LB");
     press("Reset Keys Button");
     EXPECT_EQ(text("Steer Left Keys Text"), "Left, A / Pad Stick Left");
     EXPECT_EQ(keys("Brake"), (Keys{"Down", "s", "Gamepad LB"}));

@@ -5,6 +5,8 @@
 #include "platform/ads/local_ads.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "car/custom_inputs.h"
+#include "platform/input.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_actions.h"
 #include "platform/ui/toggle.h"
@@ -12,6 +14,7 @@
 #include "race/race_presentation.h"
 #include "race/race_dashboard.h"
 #include "race_game.h"
+#include "vehicle/trelk_camera.h"
 
 namespace {
 
@@ -204,6 +207,117 @@ TEST_F(Pause, ThePauseDialogKeepsTheDesktopChoicesForTheNextRace) {
     EXPECT_FLOAT_EQ(object("Resolution Scale Slider").getComponent<platform::ui::Slider>()->value(), 0.5f);
     EXPECT_NEAR(engine().service<platform::audio::AudioSystem>().listenerVolume(), 0.01f, 1e-4)
         << "the race plays at the stored level from its start";
+}
+
+// The pause reaches the controls page: a key chosen there drives the car once the race
+// resumes, Escape leaves the page for the pause dialog (not the race), and the choice holds
+// in the next race.
+TEST_F(Pause, AKeyChosenOnThePausesControlsPageDrivesAfterResumeAndInTheNextRace) {
+    auto tap = [&](const char* key) {
+        engine().input().keyDown(key);
+        game->frames(1);
+        engine().input().keyUp(key);
+        game->frames(1);
+    };
+    auto steersRightOn = [&](const char* key) {
+        engine().input().keyDown(key);
+        game->frames(2);
+        const float target = Gamemanager::_playerCustomInputs->_targetInput;
+        engine().input().keyUp(key);
+        game->frames(2);
+        return target == 1.0f;
+    };
+    startRace();
+    ASSERT_TRUE(steersRightOn("Right"));
+    tap("Escape");
+    ASSERT_TRUE(manager().paused());
+    game->press("Pause Controls Button");
+    EXPECT_TRUE(shown("Controls Dialog"));
+    EXPECT_FALSE(shown("Pause Dialog")) << "the page stands in for the pause dialog";
+    EXPECT_EQ(game->text("Steer Right Keys Text"), "Right, D / Pad Stick Right");
+    game->press("Change Steer Right Button");
+    tap("k");
+    EXPECT_EQ(game->text("Steer Right Keys Text"), "K / Pad Stick Right");
+    game->press("Change NOS Button");
+    tap("Escape");
+    EXPECT_TRUE(shown("Controls Dialog")) << "Escape cancelled the question only";
+    tap("Escape");
+    EXPECT_FALSE(shown("Controls Dialog"));
+    EXPECT_TRUE(shown("Pause Dialog"));
+    EXPECT_TRUE(manager().paused()) << "the page's Escape went back to the pause dialog, not to the race";
+    tap("Escape");
+    ASSERT_FALSE(manager().paused());
+    EXPECT_TRUE(steersRightOn("k")) << "the new key drives at once";
+    EXPECT_FALSE(steersRightOn("Right")) << "the old key no longer steers";
+
+    game->restart();
+    ASSERT_TRUE(engine().boot("Gameplay"));
+    game->frames(1);
+    startRace();
+    EXPECT_TRUE(steersRightOn("k")) << "and in the next race";
+}
+
+// A page left open when the race resumes by its pause key is closed the next time the
+// pause dialog shows, so the dialog is not left hidden.
+TEST_F(Pause, ResumingFromTheControlsPageLeavesThePauseDialogWhole) {
+    startRace();
+    manager().OnPause();
+    game->press("Pause Controls Button");
+    game->press("Change Brake Button");
+    manager().OnResume();
+    game->frames(1);
+    EXPECT_FALSE(shown("Press Key Dialog"));
+    engine().input().keyDown("j");
+    game->frames(1);
+    engine().input().keyUp("j");
+    game->frames(1);
+    EXPECT_FALSE(prefs().hasKey("Keys Brake")) << "the question ended with the pause";
+    manager().OnPause();
+    game->frames(1);
+    EXPECT_TRUE(shown("Pause Dialog"));
+    EXPECT_FALSE(shown("Controls Dialog"));
+}
+
+// The camera view and the steering mode from the pause dialog: at once in this race, and as
+// stored in the next.
+TEST_F(Pause, TheCameraViewAndSteeringModeChangeAtOnceAndHoldForTheNextRace) {
+    startRace();
+    auto& camera = *Gamemanager::_camera;
+    EXPECT_FLOAT_EQ(camera.distance, 6.0f);
+    manager().OnPause();
+    game->frames(1);
+    EXPECT_EQ(game->text("Camera Mode Button Label"), "Camera: Normal");
+    game->press("Camera Mode Button");
+    EXPECT_EQ(prefs().getInt("Camera Mode", 0), 1);
+    EXPECT_EQ(game->text("Camera Mode Button Label"), "Camera: Far");
+    EXPECT_FLOAT_EQ(camera.distance, 8.5f) << "the view changes at once";
+    EXPECT_EQ(game->text("Steering Mode Button Label"), "Steering: Buttons");
+    game->press("Steering Mode Button");
+    EXPECT_EQ(prefs().getInt("ControlMode", 0), 1);
+    EXPECT_EQ(game->text("Steering Mode Button Label"), "Steering: Tilt");
+    EXPECT_TRUE(object("Tilt Controls").activeSelf());
+    EXPECT_FALSE(object("Touch Controls").activeSelf());
+    EXPECT_FALSE(Gamemanager::_playerCustomInputs->buttonMode());
+    manager().OnResume();
+
+    // The HUD's camera key moves the view on from the one chosen; the dialog shows it.
+    engine().input().keyDown("c");
+    game->frames(1);
+    engine().input().keyUp("c");
+    game->frames(1);
+    EXPECT_FLOAT_EQ(camera.distance, 4.5f);
+    manager().OnPause();
+    game->frames(1);
+    EXPECT_EQ(game->text("Camera Mode Button Label"), "Camera: Close");
+
+    game->restart();
+    ASSERT_TRUE(engine().boot("Gameplay"));
+    game->frames(1);
+    EXPECT_EQ(game->text("Camera Mode Button Label"), "Camera: Close");
+    EXPECT_EQ(game->text("Steering Mode Button Label"), "Steering: Tilt");
+    startRace();
+    EXPECT_FLOAT_EQ(Gamemanager::_camera->distance, 4.5f);
+    EXPECT_TRUE(object("Tilt Controls").activeSelf());
 }
 
 TEST(RealFrameTime, KeepsItsRealValueWhilePaused) {

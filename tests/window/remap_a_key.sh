@@ -39,7 +39,7 @@ sleep 0.5
 # question comes up for the brake.
 askBrake() {
     click 1122 41
-    click 840 629
+    click 905 629
     click 960 269
     logged "asking for a key for Brake"
 }
