@@ -13,10 +13,4 @@ inline float moveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-// Moves towards a target as a first-order lag with the time constant tau: the same path
-// in time whatever the step.
-inline float followAtRate(float current, float target, float step, float tau) {
-    return current + (target - current) * (1.0f - std::exp(-step / tau));
-}
-
 }  // namespace vehicle

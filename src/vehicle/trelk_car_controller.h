@@ -21,12 +21,9 @@ namespace vehicle {
 
 class Trelk_CarControllerV3 : public platform::Component {
 public:
-    // Time constants (s) of the traction control's cut and the anti-lock's release.
-    static constexpr float kTractionResponse = 0.02f;
-    static constexpr float kAntiLockResponse = 0.05f;
-    static constexpr float kAntiLockFrom = 0.7f;   // share of ABSThreshold where the release begins
-
     enum class WheelType { FWD = 0, RWD = 1, AWD = 2, BIASED = 3 };
+    // engineInertia is the engine speed change in this many seconds (s).
+    static constexpr float kEngineInertiaPer = 0.01f;
 
     // --- scene data: the car's parts ---
     Trelk_WheelCollider* FrontLeftWheelCollider = nullptr;
@@ -44,7 +41,7 @@ public:
     float engineTorque = 3000.0f;                       // drive torque per driven wheel at full throttle
     float maxEngineRPM = 7000.0f;
     float minEngineRPM = 1000.0f;
-    float engineInertia = 1.0f;                         // engine speed change per step, hundreds of rpm
+    float engineInertia = 1.0f;                         // engine speed change per 0.01 s, hundreds of rpm
     bool useRevLimiter = true;
     float steerAngle = 40.0f;                           // steering limit; recomputed every step
     float highspeedsteerAngle = 15.0f;
@@ -149,7 +146,6 @@ private:
     void engineStep(float step);
     void driveTorque(Trelk_WheelCollider& wheel, float torque);
     void braking();
-    void antiLock(Trelk_WheelCollider& wheel, float torque);
     void applyBrakeTorque(Trelk_WheelCollider& wheel, float torque);
     float physicsStep() const;
     void antiRollBars();

@@ -21,41 +21,30 @@ void Trelk_CarControllerV3::braking() {
     if (handbrakeInput > 0.1f) {
         // The handbrake holds the rear wheels; the front brakes keep what they had.
         RearLeftWheelCollider->_isHandBrake = RearRightWheelCollider->_isHandBrake = true;
+        for (auto* wheel : allWheels_) wheel->setAntiLock(0.0f);
+        ABSAct = false;
         RearLeftWheelCollider->setBrakeTorque(brake * 1.5f * handbrakeInput);
         RearRightWheelCollider->setBrakeTorque(brake * 1.5f * handbrakeInput);
         return;
     }
     RearLeftWheelCollider->_isHandBrake = RearRightWheelCollider->_isHandBrake = false;
     const float b = clamp01(effectiveBrake());
-    if (ABS) {
-        antiLock(*FrontLeftWheelCollider, brake * b);
-        antiLock(*FrontRightWheelCollider, brake * b);
-        antiLock(*RearLeftWheelCollider, brake * b * 0.5f);
-        antiLock(*RearRightWheelCollider, brake * b * 0.5f);
-    }
+    ABSAct = false;
     applyBrakeTorque(*FrontLeftWheelCollider, brake * b);
     applyBrakeTorque(*FrontRightWheelCollider, brake * b);
     applyBrakeTorque(*RearLeftWheelCollider, brake * b * 0.5f);
     applyBrakeTorque(*RearRightWheelCollider, brake * b * 0.5f);
 }
 
-// Anti-lock lets a wheel's brake go while the wheel slips more than ABSThreshold under it,
-// and puts it back once the wheel turns with the ground again. The release follows with a
-// short lag, once per wheel and step, so the brake pulses alike at any physics step.
-void Trelk_CarControllerV3::antiLock(Trelk_WheelCollider& wheel, float torque) {
-    platform::WheelContact hit;
-    const float slip = wheel.getGroundHit(hit) ? std::abs(hit.forwardSlip) : 0.0f;
-    // The brake of the last step counts too: the stability control brakes single wheels.
-    const float braked = clamp01(std::max(torque, wheel.brakeTorque()));
-    const float excess = (slip * braked - ABSThreshold) / std::max(ABSThreshold, 1e-3f);
-    wheel.brakeRelease = clamp01(wheel.brakeRelease + excess * physicsStep() / kAntiLockResponse);
-}
-
+// Anti-lock lets a wheel's brake go while the wheel slips ABSThreshold or more under it and
+// puts it back once the wheel turns with the ground again; the wheel does this with its spin
+// inside the physics step, so the brake is held at the threshold slip alike at any step. The
+// stability control's single-wheel brakes go through it too. ABSAct: it let a brake go in
+// the last step.
 void Trelk_CarControllerV3::applyBrakeTorque(Trelk_WheelCollider& wheel, float torque) {
-    if (ABS && handbrakeInput <= 0.1f) {
-        ABSAct = wheel.brakeRelease > 0.5f && torque > 0.0f;
-        torque *= 1.0f - wheel.brakeRelease;
-    }
+    const bool antiLock = ABS && handbrakeInput <= 0.1f;
+    wheel.setAntiLock(antiLock ? ABSThreshold : 0.0f);
+    ABSAct = ABSAct || (antiLock && torque > 0.0f && wheel.antiLockActed());
     wheel.setBrakeTorque(torque);
 }
 

@@ -28,7 +28,9 @@ void Trelk_CarControllerV3::engineStep(float step) {
                         : 0.0f;
     const float load = lerp01(0.0f, 1.0f, (1.0f - clutchInput) * w);
     const float demand = clamp01(load + (throttle * clutchInput + idleInput) * fuelInput);
-    rawEngineRPM = std::clamp(moveTowards(rawEngineRPM, maxEngineRPM * 1.1f * demand, engineInertia * 100.0f), 0.0f, maxEngineRPM * 1.1f);
+    // engineInertia is a rate: hundreds of rpm per hundredth of a second, whatever the step.
+    const float rpmChange = engineInertia * 100.0f * step / kEngineInertiaPer;
+    rawEngineRPM = std::clamp(moveTowards(rawEngineRPM, maxEngineRPM * 1.1f * demand, rpmChange), 0.0f, maxEngineRPM * 1.1f);
     engineRPM = lerp01(engineRPM, rawEngineRPM, lerp01(step * 5.0f, step * 50.0f, rawEngineRPM / maxEngineRPM));
 
     // Reversing is allowed once the car has (nearly) stopped without braking.
@@ -37,6 +39,7 @@ void Trelk_CarControllerV3::engineStep(float step) {
     else if (brakeNow > 0.0f && localForwardVelocity() > 1.0f) canGoReverseNow = false;
 
     for (auto* w2 : allWheels_) w2->setMotorTorque(0.0f);
+    TCSAct = false;
     switch (_wheelTypeChoise) {
         case WheelType::FWD:
             driveTorque(*FrontLeftWheelCollider, engineTorque);
@@ -64,27 +67,14 @@ void Trelk_CarControllerV3::engineStep(float step) {
             if (extra) driveTorque(*extra, engineTorque);
 }
 
-// Traction control holds back a share of the torque while the wheel spins (forward slip
-// above TCSThreshold, by slip x TCSStrength) or turns slower than the ground (by the slip).
-// The share follows its target with a short lag instead of jumping each step, and never
-// turns the drive into a brake; below 100 rpm it only lets go.
+// Traction control holds the driven wheel at TCSThreshold of forward slip while the drive is
+// stronger than the tyre's grip there (taking back up to TCSStrength of the torque), holds
+// back the share -slip x TCSStrength while the wheel turns slower than the ground, and lets
+// the wheel be below 100 rpm. The wheel works the cut out with
+// its spin inside the physics step; TCSAct says whether it held torque back in the last one.
 void Trelk_CarControllerV3::driveTorque(Trelk_WheelCollider& wheel, float torque) {
-    if (TCS) {
-        platform::WheelContact hit;
-        const bool grounded = wheel.getGroundHit(hit);
-        float target = 0.0f;
-        if (!grounded || std::abs(wheel.rpm) < 100.0f) {
-            TCSAct = false;
-        } else if (hit.forwardSlip > TCSThreshold) {
-            TCSAct = true;
-            target = clamp01(hit.forwardSlip * TCSStrength);
-        } else {
-            TCSAct = false;
-            target = clamp01(-hit.forwardSlip * TCSStrength);
-        }
-        wheel.tractionCut = followAtRate(wheel.tractionCut, target, physicsStep(), kTractionResponse);
-        torque *= 1.0f - wheel.tractionCut;
-    }
+    wheel.setTractionControl(TCS ? TCSThreshold : 0.0f, TCSStrength, 100.0f);
+    TCSAct = TCSAct || (TCS && wheel.tractionActed());
     if (speed > maxspeed || !engineRunning) torque = 0.0f;
     const auto& curve = gearTables_.torqueCurve[size_t(std::clamp(currentGear, 0, int(gearTables_.torqueCurve.size()) - 1))];
     const float k = curve.evaluate(wheel.wheelRPMToSpeed * float(direction));

@@ -73,6 +73,21 @@ void Trelk_WheelCollider::setSteerAngle(float degrees) {
     steerAngle = degrees;
     if (wheel_) wheel_->setSteerAngle(degrees);
 }
+void Trelk_WheelCollider::setTractionControl(float slip, float strength, float fromRpm) {
+    const float fromSpin = fromRpm * 2.0f * std::numbers::pi_v<float> / 60.0f;
+    if (assist_.tractionSlip == slip && assist_.tractionStrength == strength && assist_.tractionFromSpin == fromSpin) return;
+    assist_.tractionSlip = slip;
+    assist_.tractionStrength = strength;
+    assist_.tractionFromSpin = fromSpin;
+    if (wheel_) wheel_->setAssist(assist_);
+}
+void Trelk_WheelCollider::setAntiLock(float slip) {
+    if (assist_.antiLockSlip == slip) return;
+    assist_.antiLockSlip = slip;
+    if (wheel_) wheel_->setAssist(assist_);
+}
+bool Trelk_WheelCollider::tractionActed() const { return wheel_ && wheel_->tractionActed(); }
+bool Trelk_WheelCollider::antiLockActed() const { return wheel_ && wheel_->antiLockActed(); }
 bool Trelk_WheelCollider::getGroundHit(platform::WheelContact& contact) const {
     return wheel_ && wheel_->getGroundHit(contact);
 }

@@ -25,10 +25,6 @@ public:
     bool isGrounded = false;
     float tractionHelpedSidewaysStiffness = 1.0f;   // 0..1, set by the traction assist
     bool _isHandBrake = false;                      // set by the braking step
-    // The assists' hold on this wheel, each moving at a rate rather than jumping per step,
-    // so they act alike at any physics step.
-    float tractionCut = 0.0f;                       // 0..1 share of the drive torque traction control holds back
-    float brakeRelease = 0.0f;                      // 0..1 share of the brake anti-lock lets go
     platform::Component* _globalGamemanager = nullptr;
     platform::audio::AudioSource* skidSound = nullptr;  // louder as the tyre slides
 
@@ -49,6 +45,14 @@ public:
     float brakeTorque() const;
     float motorTorque() const;
     void setSteerAngle(float degrees);
+    // Traction control and anti-lock act inside the wheel's own step, on the spin it is
+    // turning at, not on the slip of the step before: a wheel spins up or locks within a
+    // few milliseconds, so a step behind is a different aid at each physics step.
+    // A slip of 0 switches the aid off.
+    void setTractionControl(float slip, float strength, float fromRpm);
+    void setAntiLock(float slip);
+    bool tractionActed() const;
+    bool antiLockActed() const;
     bool getGroundHit(platform::WheelContact& contact) const;
     float radius() const;
     float suspensionDistance() const;
@@ -57,6 +61,7 @@ private:
     platform::WheelColliderComponent* wheel_ = nullptr;
     platform::physics::WheelFrictionCurve baseSideways_;
     float appliedSidewaysStiffness_ = -1.0f;
+    platform::physics::TyreAssist assist_{};
 };
 
 }  // namespace vehicle

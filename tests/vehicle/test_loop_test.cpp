@@ -34,7 +34,7 @@ TEST(TestLoop, ALapTakesTheSameTimeAtTheCoarserPhysicsStep) {
         const LapRun fine = driveALap(car, 240.0, 0.01f);
         const LapRun coarse = driveALap(car, 240.0, 0.02f);
         ASSERT_EQ(coarse.laps, 1) << "car " << car;
-        EXPECT_NEAR(coarse.lapTime / fine.lapTime, 1.0, 0.02) << "car " << car << ": " << fine.lapTime << " / " << coarse.lapTime;
+        EXPECT_NEAR(coarse.lapTime / fine.lapTime, 1.0, 0.01) << "car " << car << ": " << fine.lapTime << " / " << coarse.lapTime;
         EXPECT_LT(coarse.worstOffLine, 5.0f) << "car " << car;
     }
 }

@@ -266,12 +266,74 @@ float solveSpin(const StepContext& c, float spin0, LastTry& last) {
     return findRootFrom(reversing, lo, atRest, spin0, slope, kWarmTolerance * tolerance);
 }
 
+// The drive and brake torques the aids leave at a spin.
+struct AssistedTorques {
+    float motor = 0.0f;
+    float brake = 0.0f;
+    bool tractionCut = false;
+    bool brakeReleased = false;
+};
+
+AssistedTorques assistedTorques(const StepContext& c, float spin) {
+    const TyreInput& in = c.input;
+    const TyreAssist& aid = in.assist;
+    const float slip = (spin * c.params.radius - in.forwardVelocity) / c.slipDenominator;
+    AssistedTorques t{in.motorTorque, std::max(in.brakeTorque, 0.0f)};
+    if (aid.tractionSlip > 0.0f && t.motor != 0.0f && std::fabs(spin) >= aid.tractionFromSpin) {
+        const float cut = std::clamp(slip > aid.tractionSlip ? aid.tractionStrength : -slip * aid.tractionStrength, 0.0f, 1.0f);
+        if (cut > 0.0f) {
+            t.motor *= 1.0f - cut;
+            t.tractionCut = true;
+        }
+    }
+    if (aid.antiLockSlip > 0.0f && t.brake > 0.0f && std::fabs(slip) >= aid.antiLockSlip) {
+        t.brake = 0.0f;
+        t.brakeReleased = true;
+    }
+    return t;
+}
+
+// As solveSpin, with the drive and brake torques following the aids as the spin moves. An
+// aid that switches at a slip makes the balance jump there; the root search then settles on
+// the jump, where the aid holds the wheel at its threshold slip as it would by pulsing.
+float solveAssistedSpin(const StepContext& c, float spin0) {
+    const TyreParams& p = c.params;
+    const TyreInput& in = c.input;
+    const float inertiaRate = std::max(p.inertia, 1e-4f) / in.dt;
+    const float a = inertiaRate + std::max(p.dampingRate, 0.0f);
+    const float carried = inertiaRate * spin0;
+    const auto drive = [&](float w, const AssistedTorques& t) { return a * w - (carried + t.motor) + p.radius * tyreForce(c, w).force.x; };
+
+    const AssistedTorques rest = assistedTorques(c, 0.0f);
+    const float atRest = drive(0.0f, rest);
+    if (std::fabs(atRest) <= rest.brake) return 0.0f;
+
+    const float maxTyreTorque = p.radius * (c.limit.x * 1.01f + 1.0f);
+    const float brake = std::max(in.brakeTorque, 0.0f);
+    const float tolerance = 1e-5f * (std::fabs(carried) + std::fabs(in.motorTorque) + maxTyreTorque + brake + 1.0f);
+    if (atRest < -rest.brake) {
+        const auto spinning = [&](float w) {
+            const AssistedTorques t = assistedTorques(c, w);
+            return drive(w, t) + t.brake;
+        };
+        const float hi = (carried + std::max(in.motorTorque, 0.0f) + maxTyreTorque) / a;
+        return findRoot(spinning, 0.0f, atRest + rest.brake, hi, spinning(hi), tolerance);
+    }
+    const auto reversing = [&](float w) {
+        const AssistedTorques t = assistedTorques(c, w);
+        return drive(w, t) - t.brake;
+    };
+    const float lo = (carried + std::min(in.motorTorque, 0.0f) - maxTyreTorque) / a;
+    return findRoot(reversing, lo, reversing(lo), 0.0f, atRest - rest.brake, tolerance);
+}
+
 }  // namespace
 
 TyreOutput stepTyre(const TyreParams& params, const TyreInput& input, TyreState& state) {
     const StepContext context = makeContext(params, input, state);
     LastTry last;
-    state.spin = solveSpin(context, state.spin, last);
+    const bool assisted = input.assist.actsOn(input.motorTorque, input.brakeTorque);
+    state.spin = assisted ? solveAssistedSpin(context, state.spin) : solveSpin(context, state.spin, last);
     const TyreForce result = last.valid && last.spin == state.spin ? last.force : tyreForce(context, state.spin);
     state.patchDeflection = context.load > 0.0f ? result.deflection : glm::vec2(0.0f);
 
@@ -279,6 +341,15 @@ TyreOutput stepTyre(const TyreParams& params, const TyreInput& input, TyreState&
     out.force = result.force;
     out.forwardSlip = (state.spin * params.radius - input.forwardVelocity) / context.slipDenominator;
     out.sidewaysSlip = input.sidewaysVelocity / context.slipDenominator;
+    if (assisted) {
+        // Held at an aid's threshold, the aid acts on one side of the spin found.
+        const float nudge = 1e-3f * (std::fabs(state.spin) + 1.0f);
+        for (const float spin : {state.spin, state.spin - nudge, state.spin + nudge}) {
+            const AssistedTorques t = assistedTorques(context, spin);
+            out.tractionActed = out.tractionActed || t.tractionCut;
+            out.antiLockActed = out.antiLockActed || t.brakeReleased;
+        }
+    }
     return out;
 }
 

@@ -26,6 +26,26 @@ struct TyreParams {
     WheelFrictionCurve sideways = WheelFrictionCurve::defaultSideways();
 };
 
+// The driving aids that act on the wheel's own spin, worked out together with it inside the
+// step (a wheel spins up or locks far faster than a physics step, so an aid that only sees
+// the slip of the step before lags a whole step behind and acts differently at each step).
+// Traction control: above tractionSlip of forward slip the drive torque loses the share
+// tractionStrength, so a drive stronger than the tyre's grip holds the wheel at that slip
+// (never past it, onto the falling side of the grip curve); while the wheel turns slower
+// than the ground it loses the share -slip x tractionStrength; below tractionFromSpin rad/s
+// of wheel spin it is left alone. Anti-lock: while |forward slip| is at least antiLockSlip the brake
+// lets go. A zero slip switches an aid off.
+struct TyreAssist {
+    float tractionSlip = 0.0f;
+    float tractionStrength = 1.0f;
+    float tractionFromSpin = 0.0f;      // rad/s
+    float antiLockSlip = 0.0f;
+    // Whether an aid can act on these torques: traction control on a drive, anti-lock on a brake.
+    bool actsOn(float motorTorque, float brakeTorque) const {
+        return (tractionSlip > 0.0f && motorTorque != 0.0f) || (antiLockSlip > 0.0f && brakeTorque > 0.0f);
+    }
+};
+
 struct TyreInput {
     float forwardVelocity = 0.0f;       // m/s of the wheel over the ground along x
     float sidewaysVelocity = 0.0f;      // m/s along y
@@ -33,6 +53,7 @@ struct TyreInput {
     float motorTorque = 0.0f;           // N*m, positive drives forward
     float brakeTorque = 0.0f;           // N*m, >= 0, always opposes the spin
     float dt = 0.01f;
+    TyreAssist assist{};
 };
 
 struct TyreState {
@@ -47,6 +68,9 @@ struct TyreOutput {
     // sideways: sideways speed / speed: > 0 sliding to the wheel's right.
     float forwardSlip = 0.0f;
     float sidewaysSlip = 0.0f;
+    // The aids at the new spin: traction control held torque back, anti-lock let the brake go.
+    bool tractionActed = false;
+    bool antiLockActed = false;
 };
 
 inline constexpr float kSlipSpeedFloor = 1.0f;      // m/s

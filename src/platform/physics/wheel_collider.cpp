@@ -57,11 +57,13 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
 
     TyreParams tyre{radius, 0.5f * desc.mass * radius * radius, desc.dampingRate, sprungMass(),
                     desc.forwardFriction, desc.sidewaysFriction};
-    TyreInput input{0.0f, 0.0f, 0.0f, motorTorque, brakeTorque, dt};
+    TyreInput input{0.0f, 0.0f, 0.0f, motorTorque, brakeTorque, dt, assist};
 
     if (!grounded) {
         compression = 0.0f;
-        stepTyre(tyre, input, this->tyre);
+        const TyreOutput out = stepTyre(tyre, input, this->tyre);
+        tractionActed = out.tractionActed;
+        antiLockActed = out.antiLockActed;
         hit = WheelHit{};
     } else {
         compression = travel - std::clamp(contact->extension, 0.0f, travel);
@@ -83,6 +85,8 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
         input.sidewaysVelocity = glm::dot(velocity, sideways);
         input.load = suspension * std::max(glm::dot(normal, up), 0.0f);
         const TyreOutput out = stepTyre(tyre, input, this->tyre);
+        tractionActed = out.tractionActed;
+        antiLockActed = out.antiLockActed;
 
         const glm::vec3 force = up * suspension + forward * out.force.x + sideways * out.force.y;
         const glm::vec3 at = contact->point + up * desc.forceAppPointDistance;
@@ -112,6 +116,8 @@ float WheelCollider::brakeTorque() const { return impl_->brakeTorque; }
 void WheelCollider::setBrakeTorque(float newtonMetres) { impl_->brakeTorque = std::max(newtonMetres, 0.0f); }
 float WheelCollider::steerAngle() const { return impl_->steerAngle; }
 void WheelCollider::setSteerAngle(float degrees) { impl_->steerAngle = degrees; }
+const TyreAssist& WheelCollider::assist() const { return impl_->assist; }
+void WheelCollider::setAssist(const TyreAssist& assist) { impl_->assist = assist; }
 
 glm::vec3 WheelCollider::localPosition() const { return impl_->desc.localPosition; }
 void WheelCollider::setLocalPosition(glm::vec3 position) {
@@ -160,6 +166,8 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
 float WheelCollider::rpm() const { return impl_->tyre.spin * 60.0f / kTwoPi; }
 float WheelCollider::spinVelocity() const { return impl_->tyre.spin; }
 float WheelCollider::suspensionCompression() const { return impl_->compression; }
+bool WheelCollider::tractionActed() const { return impl_->tractionActed; }
+bool WheelCollider::antiLockActed() const { return impl_->antiLockActed; }
 
 void WheelCollider::getWorldPose(glm::vec3& position, glm::quat& rotation) const {
     const WheelDesc& d = impl_->desc;

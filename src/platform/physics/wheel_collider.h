@@ -8,6 +8,7 @@
 #include "platform/physics/friction_curve.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/suspension.h"
+#include "platform/physics/tyre_model.h"
 
 namespace platform::physics {
 
@@ -77,6 +78,9 @@ public:
     void setBrakeTorque(float newtonMetres);
     float steerAngle() const;                   // degrees, positive turns the front right
     void setSteerAngle(float degrees);
+    // Traction control and anti-lock, worked out with the wheel's spin inside each step.
+    const TyreAssist& assist() const;
+    void setAssist(const TyreAssist& assist);
 
     // Configuration.
     glm::vec3 localPosition() const;
@@ -110,6 +114,8 @@ public:
     float rpm() const;                          // revolutions per minute, positive forward
     float spinVelocity() const;                 // rad/s
     float suspensionCompression() const;        // m from full extension
+    bool tractionActed() const;                 // traction control held torque back
+    bool antiLockActed() const;                 // anti-lock let the brake go
     // Where to draw the wheel: centre after suspension; rotation with steer and spin.
     void getWorldPose(glm::vec3& position, glm::quat& rotation) const;
 

@@ -79,6 +79,7 @@ void WheelColliderComponent::createOn(Rigidbody& rb) {
     handle_->setMotorTorque(motorTorque_);
     handle_->setBrakeTorque(brakeTorque_);
     handle_->setSteerAngle(-steerAngle_);
+    handle_->setAssist(assist_);
 }
 
 void WheelColliderComponent::destroyHandle() {
@@ -108,6 +109,13 @@ void WheelColliderComponent::setSteerAngle(float degrees) {
     // The physics wheel counts a turn towards -X as positive.
     if (handle_) handle_->setSteerAngle(-degrees);
 }
+
+void WheelColliderComponent::setAssist(const physics::TyreAssist& assist) {
+    assist_ = assist;
+    if (handle_) handle_->setAssist(assist);
+}
+bool WheelColliderComponent::tractionActed() const { return handle_ && handle_->tractionActed(); }
+bool WheelColliderComponent::antiLockActed() const { return handle_ && handle_->antiLockActed(); }
 
 bool WheelColliderComponent::isGrounded() const { return handle_ && handle_->isGrounded(); }
 

@@ -69,6 +69,10 @@ public:
     void setBrakeTorque(float newtonMetres);
     float steerAngle() const;               // degrees
     void setSteerAngle(float degrees);
+    // Traction control and anti-lock inside the wheel's step (see physics::TyreAssist).
+    void setAssist(const physics::TyreAssist& assist);
+    bool tractionActed() const;
+    bool antiLockActed() const;
 
     bool isGrounded() const;
     // False (contact untouched) while the wheel is in the air.
@@ -97,6 +101,7 @@ private:
     float motorTorque_ = 0.0f;
     float brakeTorque_ = 0.0f;
     float steerAngle_ = 0.0f;
+    physics::TyreAssist assist_{};
 };
 
 }  // namespace platform

@@ -208,6 +208,9 @@ struct WheelCollider::Impl {
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
     float steerAngle = 0.0f;
+    TyreAssist assist;
+    bool tractionActed = false;
+    bool antiLockActed = false;
 
     TyreState tyre;
     float spinAngle = 0.0f;
