@@ -119,6 +119,8 @@ void TrackObjects::surfaces(RaceTrack& t) {
     terrain.setLayer(vehicle::kTrackGroundLayer);
     addCollider(terrain, s.terrain, 0.6f);
     addModel(terrain, s.terrain, d.terrainColor, "Surface/Grass");
+    // The ground runs on under the road: drawn after it, its hidden part is not shaded.
+    if (auto* ground = terrain.getComponent<platform::MeshRenderer>()) ground->setDrawOrder(1);
     addModel(group(t, "Kerbs Red"), s.kerbsRed, {0.8f, 0.1f, 0.1f, 1});
     addModel(group(t, "Kerbs White"), s.kerbsWhite, {0.95f, 0.95f, 0.95f, 1});
     addModel(group(t, "Road Markings"), s.markings, {0.92f, 0.92f, 0.88f, 1});

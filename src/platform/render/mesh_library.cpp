@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/log.h"
+#include "platform/render/mesh_winding.h"
 #include "platform/resources.h"
 
 namespace platform::render {
@@ -30,12 +31,14 @@ void block(MeshData& m, Vec3 lo, Vec3 hi, float topInsetX = 0, float topInsetFro
     Vec3 b0(lo.x, lo.y, lo.z), b1(hi.x, lo.y, lo.z), b2(hi.x, lo.y, hi.z), b3(lo.x, lo.y, hi.z);
     Vec3 t0(lo.x + topInsetX, hi.y, lo.z + topInsetBack), t1(hi.x - topInsetX, hi.y, lo.z + topInsetBack);
     Vec3 t2(hi.x - topInsetX, hi.y, hi.z - topInsetFront), t3(lo.x + topInsetX, hi.y, hi.z - topInsetFront);
-    quad(m, b0, b3, b2, b1);  // bottom
-    quad(m, t0, t1, t2, t3);  // top
-    quad(m, b0, b1, t1, t0);  // back
-    quad(m, b2, b3, t3, t2);  // front
-    quad(m, b1, b2, t2, t1);  // right
-    quad(m, b3, b0, t0, t3);  // left
+    // Every face turned out, (b - a) x (c - a) pointing away from the block, so the faces
+    // turned away from the camera can be culled.
+    quad(m, b0, b1, b2, b3);  // bottom
+    quad(m, t0, t3, t2, t1);  // top
+    quad(m, b0, t0, t1, b1);  // back
+    quad(m, b2, t2, t3, b3);  // front
+    quad(m, b1, t1, t2, b2);  // right
+    quad(m, b3, t3, t0, b0);  // left
 }
 
 MeshData carBody() {
@@ -86,7 +89,7 @@ MeshData superBody() {
 MeshData cylinder(float radius, float width, int sides) {
     MeshData m;
     for (int i = 0; i < sides; ++i) {
-        float a0 = 2 * float(M_PI) * float(i) / float(sides), a1 = 2 * float(M_PI) * float(i + 1) / float(sides);
+        float a0 = 2 * float(M_PI) * float(i) / float(sides), a1 = 2 * float(M_PI) * float((i + 1) % sides) / float(sides);
         Vec3 p0(0, std::cos(a0) * radius, std::sin(a0) * radius), p1(0, std::cos(a1) * radius, std::sin(a1) * radius);
         Vec3 l(-width / 2, 0, 0), r(width / 2, 0, 0);
         quad(m, p0 + l, p1 + l, p1 + r, p0 + r);
@@ -124,12 +127,21 @@ void groupIntoCells(MeshData& m) {
     sorted.cellStarts.push_back(0);
     for (size_t i = 1; i < order.size(); ++i)
         if (order[i].first != order[i - 1].first) sorted.cellStarts.push_back(int(i * 3));
+    sorted.oneSided = m.oneSided;
     m = std::move(sorted);
 }
 
 }  // namespace
 
+static MeshData builtInShape(const std::string& id);
+
 MeshData builtInMesh(const std::string& id) {
+    MeshData m = builtInShape(id);
+    m.oneSided = true;
+    return m;
+}
+
+static MeshData builtInShape(const std::string& id) {
     std::string word = lastWord(id);
     MeshData m;
     if (word == "Body") return carBody();
@@ -142,8 +154,9 @@ MeshData builtInMesh(const std::string& id) {
         // Upright, as a post or a turntable: the wheel's shape turned onto its end.
         MeshData side = cylinder(0.5f, 1.0f, 24);
         for (size_t i = 0; i + 2 < side.positions.size(); i += 3) {
+            // Swapping two axes mirrors the shape: two corners change places to keep it facing out.
             auto turn = [](Vec3 p) { return Vec3(p.y, p.x, p.z); };
-            triangle(m, turn(side.positions[i]), turn(side.positions[i + 1]), turn(side.positions[i + 2]));
+            triangle(m, turn(side.positions[i]), turn(side.positions[i + 2]), turn(side.positions[i + 1]));
         }
         return m;
     }
@@ -196,9 +209,13 @@ const GpuMesh& MeshLibrary::geometry(const std::shared_ptr<const std::vector<Vec
         glDeleteVertexArrays(1, &it->second.second.vao);
         geometries_.erase(it);
     }
+    std::vector<Vec3> corners(points->begin(), points->begin() + long(points->size() / 3 * 3));
+    std::vector<Vec2> cornerUvs;
+    if (uvs && uvs->size() == points->size()) cornerUvs.assign(uvs->begin(), uvs->begin() + long(corners.size()));
     MeshData data;
-    for (size_t i = 0; i + 2 < points->size(); i += 3) triangle(data, (*points)[i], (*points)[i + 1], (*points)[i + 2]);
-    if (uvs && uvs->size() == points->size()) data.uvs.assign(uvs->begin(), uvs->begin() + long(data.positions.size()));
+    data.oneSided = orientForCulling(corners, cornerUvs);
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) triangle(data, corners[i], corners[i + 1], corners[i + 2]);
+    data.uvs = std::move(cornerUvs);
     groupIntoCells(data);
     return geometries_.emplace(points.get(), std::pair(std::weak_ptr(points), upload(data))).first->second.second;
 }
@@ -218,6 +235,7 @@ GpuMesh MeshLibrary::upload(const MeshData& data) {
         gpu.high = glm::max(gpu.high, p);
     }
     gpu.hasUvs = hasUvs;
+    gpu.oneSided = data.oneSided;
     gpu.vertexCount = int(data.positions.size());
     std::vector<int> starts = data.cellStarts.empty() ? std::vector<int>{0} : data.cellStarts;
     starts.push_back(gpu.vertexCount);

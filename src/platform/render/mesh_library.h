@@ -19,6 +19,10 @@ struct MeshData {
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;        // empty, or one per position
     std::vector<int> cellStarts;  // where each chunk begins, in order; empty: one chunk
+    // Every face is seen only from the side its normal (b - a) x (c - a) points to, so the
+    // faces turned away from the camera may be culled (the built-in shapes face out; a mesh
+    // file's winding is not known, so it is drawn with both sides).
+    bool oneSided = false;
 };
 
 // A run of a mesh's vertices that lie together, with the sphere around them (own space),
@@ -33,6 +37,7 @@ struct GpuMesh {
     unsigned vao = 0, vbo = 0;
     int vertexCount = 0;
     bool hasUvs = false;
+    bool oneSided = false;  // see MeshData
     Vec3 low{0}, high{0};  // bounds in the mesh's own space
     std::vector<MeshChunk> chunks;  // cover every vertex once
 };

@@ -14,6 +14,7 @@ void MeshRenderer::fields(FieldVisitor& v) {
     v.field("textureOffset", material_.textureOffset);
     v.field("emission", material_.emission);
     v.field("wear", material_.wear);
+    v.field("drawOrder", drawOrder_);
 }
 
 void MeshRenderer::onEnable() { engine().service<RenderList>().add(*this); }

@@ -44,6 +44,11 @@ public:
     const std::shared_ptr<const std::vector<Vec3>>& geometry() const { return geometry_; }
     const std::shared_ptr<const std::vector<Vec2>>& geometryUvs() const { return uvs_; }
     bool hasSomethingToDraw() const { return geometry_ || !mesh_.empty(); }
+    // Drawn after the renderers of a lower order in the same view; within an order, the near
+    // pieces first, so that what lies behind them is not shaded. The ground under a road
+    // draws after the road (1).
+    int drawOrder() const { return drawOrder_; }
+    void setDrawOrder(int order) { drawOrder_ = order; }
     Material& material() { return material_; }
     const Material& material() const { return material_; }
 
@@ -52,6 +57,7 @@ private:
     std::shared_ptr<const std::vector<Vec3>> geometry_;
     std::shared_ptr<const std::vector<Vec2>> uvs_;
     Material material_;
+    int drawOrder_ = 0;
 };
 
 }  // namespace platform

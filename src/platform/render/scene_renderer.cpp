@@ -57,7 +57,7 @@ SceneRenderer::SceneRenderer(Engine& engine)
     : engine_(engine),
       quality_(engine.service<RenderQuality>()),
       surfaces_(shaders::kSurfaceVertex, shaders::kSurfaceFragment),
-      sky_(shaders::kSkyVertex, shaders::kSkyFragment),
+      wornSurfaces_(shaders::kWornSurfaceVertex, shaders::kWornSurfaceFragment),
       shadow_(shaders::kShadowVertex, shaders::kShadowFragment),
       meshes_(engine.resources().assetsDir()),
       textures_(engine.resources().assetsDir()),
@@ -112,7 +112,7 @@ bool SceneRenderer::draw(Vec2 screenSize) {
     vertices_ = 0;
     auto& list = engine_.service<RenderList>();
     cameras_.assign(list.cameras().begin(), list.cameras().end());
-    if (cameras_.empty() || !surfaces_.valid()) return false;
+    if (cameras_.empty() || !surfaces_.program.valid()) return false;
     std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     const Vec2 scaled = glm::max(glm::floor(screenSize * resolutionScale_), Vec2(1));
     if (resolutionScale_ >= 1.0f || !prepareTarget(scaled)) {
@@ -170,7 +170,7 @@ void SceneRenderer::drawCameras(Vec2 screenSize) {
         }
         drawSurfaces(*camera, viewProjection, fogColor, sun);
         // The sky after the surfaces, on the far plane: only what they left uncovered is shaded.
-        if (camera->clearFlags == CameraClear::Skybox) drawSky(*camera, viewProjection, sun);
+        if (camera->clearFlags == CameraClear::Skybox) drawSky(*camera, viewProjection, sun, screenSize);
         drawShadows(*camera, viewProjection);
         drawCalls_ += effects_.drawWorld(*camera, viewProjection);
     }
@@ -198,100 +198,140 @@ void SceneRenderer::blurMotion(Vec2 size) {
     drawCalls_ += blur_.apply(size, blend);
 }
 
-void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun) {
-    if (!sky_.valid()) return;
+void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun, Vec2 viewSize) {
     // The sky is drawn from the camera's place without its distance: only its turn counts.
-    Mat4 turnOnly = viewProjection * glm::translate(Mat4(1), camera.transform().position());
-    Mat4 inverse = glm::inverse(turnOnly);
-    Vec3 horizon = rgb(camera.skyColor), zenith = zenithOf(horizon);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glUseProgram(sky_.id());
-    glUniformMatrix4fv(sky_.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3f(sky_.uniform("horizon"), horizon.x, horizon.y, horizon.z);
-    glUniform3f(sky_.uniform("zenith"), zenith.x, zenith.y, zenith.z);
-    glUniform3f(sky_.uniform("sunDirection"), sun.direction.x, sun.direction.y, sun.direction.z);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.texture("Surface/Clouds"));
-    glUniform1i(sky_.uniform("clouds"), 0);
-    glUniform1i(sky_.uniform("cloudy"), quality_.clouds() ? 1 : 0);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    const Mat4 turnOnly = viewProjection * glm::translate(Mat4(1), camera.transform().position());
+    const Vec3 horizon = rgb(camera.skyColor);
+    const SkyLook look{horizon, zenithOf(horizon), sun.direction, quality_.clouds(), textures_.texture("Surface/Clouds")};
+    drawCalls_ += sky_.draw(turnOnly, look, viewSize);
 }
 
-void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjection, Vec3 fogColor, const Sun& sun) {
+void SceneRenderer::useSurfaceProgram(const GlProgram& program, const Camera& camera, const Mat4& viewProjection,
+                                      Vec3 fogColor, const Sun& sun) {
+    const Vec3 eye = camera.transform().position();
+    const bool fogged = camera.clearFlags != CameraClear::Nothing && camera.fogEnd > camera.fogStart;
+    glUseProgram(program.id());
+    glUniform3f(program.uniform("sunDirection"), sun.direction.x, sun.direction.y, sun.direction.z);
+    glUniform3f(program.uniform("sunColor"), sun.color.x, sun.color.y, sun.color.z);
+    glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(program.uniform("eye"), eye.x, eye.y, eye.z);
+    glUniform3f(program.uniform("fogColor"), fogColor.x, fogColor.y, fogColor.z);
+    glUniform2f(program.uniform("fogRange"), fogged ? camera.fogStart : 0.0f, fogged ? camera.fogEnd : 0.0f);
+    glUniform1i(program.uniform("surface"), 0);
+}
+
+void SceneRenderer::gatherSurfaces(const Camera& camera, const Mat4& viewProjection) {
     auto& list = engine_.service<RenderList>();
     const Vec3 eye = camera.transform().position();
     const bool fogged = camera.clearFlags != CameraClear::Nothing && camera.fogEnd > camera.fogStart;
-    const float fogStart = camera.fogStart, fogEnd = camera.fogEnd;
-    glUseProgram(surfaces_.id());
-    glUniform3f(surfaces_.uniform("sunDirection"), sun.direction.x, sun.direction.y, sun.direction.z);
-    glUniform3f(surfaces_.uniform("sunColor"), sun.color.x, sun.color.y, sun.color.z);
-    glUniformMatrix4fv(surfaces_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(surfaces_.uniform("eye"), eye.x, eye.y, eye.z);
-    glUniform3f(surfaces_.uniform("fogColor"), fogColor.x, fogColor.y, fogColor.z);
-    glUniform2f(surfaces_.uniform("fogRange"), fogged ? fogStart : 0.0f, fogged ? fogEnd : 0.0f);
-    glUniform1i(surfaces_.uniform("surface"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    const int modelAt = surfaces_.uniform("model"), normalAt = surfaces_.uniform("normalMatrix");
-    const int colorAt = surfaces_.uniform("color"), hasUvsAt = surfaces_.uniform("hasUvs");
-    const int texturedAt = surfaces_.uniform("textured"), scaleAt = surfaces_.uniform("textureScale");
-    const int offsetAt = surfaces_.uniform("textureOffset"), emissionAt = surfaces_.uniform("emission");
-    const int wearAt = surfaces_.uniform("wear");
-    shadowCasters_.clear();
     const Frustum frustum(viewProjection);
     const float smallest = quality_.smallestDrawnSize();
+    pieces_.clear();
+    shadowCasters_.clear();
     for (auto* renderer : list.renderers()) {
         if (!renderer->hasSomethingToDraw() || !camera.seesLayer(renderer->gameObject().layer())) continue;
         const GpuMesh& mesh = renderer->geometry() ? meshes_.geometry(renderer->geometry(), renderer->geometryUvs())
                                                    : meshes_.mesh(renderer->mesh());
-        const Material& material = renderer->material();
         const Mat4 model = renderer->transform().localToWorld();
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        const unsigned texture = material.texture.empty() ? 0 : textures_.texture(material.texture);
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(normalAt, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(colorAt, material.color.r, material.color.g, material.color.b, material.color.a);
-        glUniform1i(hasUvsAt, mesh.hasUvs ? 1 : 0);
-        glUniform1i(texturedAt, texture ? 1 : 0);
-        if (texture) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glUniform2f(scaleAt, material.textureScale.x, material.textureScale.y);
-            glUniform2f(offsetAt, material.textureOffset.x, material.textureOffset.y);
-        }
-        glUniform1f(emissionAt, material.emission);
-        glUniform1f(wearAt, material.wear);
-        glBindVertexArray(mesh.vao);
-        // The chunks in sight, neighbouring ones drawn together; nothing beyond the haze.
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        int runFirst = 0, runCount = 0;
-        auto flush = [&] {
-            if (runCount == 0) return;
-            glDrawArrays(GL_TRIANGLES, runFirst, runCount);
-            ++drawCalls_;
-            vertices_ += runCount;
-            runCount = 0;
-        };
+        // The chunks in sight; nothing beyond the haze.
         for (const MeshChunk& chunk : mesh.chunks) {
             const Vec3 centre = Vec3(model * glm::vec4(chunk.centre, 1));
             const float radius = chunk.radius * scale;
             const float distance = glm::distance(centre, eye);
-            const bool seen = frustum.sees(centre, radius) && (!fogged || distance - radius < fogEnd) &&
-                              radius >= smallest * distance;
-            if (!seen) {
-                flush();
+            if (!frustum.sees(centre, radius) || (fogged && distance - radius >= camera.fogEnd) ||
+                radius < smallest * distance)
                 continue;
-            }
-            if (runCount == 0) runFirst = chunk.first;
-            runCount += chunk.count;
+            pieces_.push_back({renderer, &mesh, chunk.first, chunk.count, distance, 0});
         }
-        flush();
         if (castsCarShadow(*renderer)) shadowCasters_.push_back(renderer);
     }
+    // Near first, so the depth test turns away what lies behind before it is shaded: the
+    // renderers by their nearest piece in sight, each one's pieces near to far (a renderer's
+    // pieces stay together, so its material is set once).
+    for (size_t i = 0; i < pieces_.size();) {
+        size_t end = i;
+        float nearest = pieces_[i].distance;
+        while (end < pieces_.size() && pieces_[end].renderer == pieces_[i].renderer) nearest = std::min(nearest, pieces_[end++].distance);
+        for (size_t k = i; k < end; ++k) pieces_[k].nearest = nearest;
+        i = end;
+    }
+    std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
+        const int orderA = a.renderer->drawOrder(), orderB = b.renderer->drawOrder();
+        if (orderA != orderB) return orderA < orderB;
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        if (a.renderer != b.renderer) return a.renderer < b.renderer;
+        return a.distance < b.distance;
+    });
+}
+
+void SceneRenderer::drawSurfaces(const Camera& camera, const Mat4& viewProjection, Vec3 fogColor, const Sun& sun) {
+    gatherSurfaces(camera, viewProjection);
+    useSurfaceProgram(surfaces_.program, camera, viewProjection, fogColor, sun);
+    useSurfaceProgram(wornSurfaces_.program, camera, viewProjection, fogColor, sun);
+    glActiveTexture(GL_TEXTURE0);
+    glCullFace(GL_BACK);
+    const MeshRenderer* current = nullptr;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece& piece = pieces_[i];
+        if (piece.renderer != current) {
+            current = piece.renderer;
+            bindMaterial(*piece.renderer, *piece.mesh);
+        }
+        // Neighbouring pieces of one mesh that follow each other go in one call.
+        int count = piece.count;
+        while (i + 1 < pieces_.size() && pieces_[i + 1].renderer == current && pieces_[i + 1].first == piece.first + count)
+            count += pieces_[++i].count;
+        glDrawArrays(GL_TRIANGLES, piece.first, count);
+        ++drawCalls_;
+        vertices_ += count;
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+SceneRenderer::SurfaceProgram::SurfaceProgram(const char* vertex, const char* fragment)
+    : program(vertex, fragment),
+      model(program.uniform("model")),
+      normalMatrix(program.uniform("normalMatrix")),
+      color(program.uniform("color")),
+      hasUvs(program.uniform("hasUvs")),
+      textured(program.uniform("textured")),
+      textureScale(program.uniform("textureScale")),
+      textureOffset(program.uniform("textureOffset")),
+      emission(program.uniform("emission")),
+      wear(program.uniform("wear")) {}
+
+void SceneRenderer::bindMaterial(const MeshRenderer& renderer, const GpuMesh& mesh) {
+    const Material& material = renderer.material();
+    const SurfaceProgram& program = material.wear > 0 ? wornSurfaces_ : surfaces_;
+    glUseProgram(program.program.id());
+    const Mat4 model = renderer.transform().localToWorld();
+    const glm::mat3 turn(model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(turn));
+    const unsigned texture = material.texture.empty() ? 0 : textures_.texture(material.texture);
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4f(program.color, material.color.r, material.color.g, material.color.b, material.color.a);
+    glUniform1i(program.hasUvs, mesh.hasUvs ? 1 : 0);
+    glUniform1i(program.textured, texture ? 1 : 0);
+    if (texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform2f(program.textureScale, material.textureScale.x, material.textureScale.y);
+        glUniform2f(program.textureOffset, material.textureOffset.x, material.textureOffset.y);
+    }
+    glUniform1f(program.emission, material.emission);
+    glUniform1f(program.wear, material.wear);
+    // Faces turned away are left out where the mesh says which way its faces turn. A face
+    // turns the way of (b - a) x (c - a), which in this left-handed world shows clockwise on
+    // the screen; a mirroring transform turns that round.
+    if (mesh.oneSided) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(glm::determinant(turn) < 0 ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glBindVertexArray(mesh.vao);
 }
 
 void SceneRenderer::drawShadows(const Camera&, const Mat4& viewProjection) {

@@ -9,6 +9,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/motion_blur_pass.h"
+#include "platform/render/sky_pass.h"
 #include "platform/render/surface_textures.h"
 
 namespace platform {
@@ -41,8 +42,21 @@ private:
         Vec3 direction;
         Vec3 color;
     };
-    void drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun);
+    void drawSky(const Camera& camera, const Mat4& viewProjection, const Sun& sun, Vec2 viewSize);
+    // A run of a mesh's vertices in sight, at its distance from the camera.
+    struct Piece {
+        const MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        int first, count;
+        float distance;
+        float nearest;  // its renderer's nearest piece in sight
+    };
     void drawSurfaces(const Camera& camera, const Mat4& viewProjection, Vec3 fogColor, const Sun& sun);
+    // The pieces the camera sees, in drawing order, into `pieces_`.
+    void gatherSurfaces(const Camera& camera, const Mat4& viewProjection);
+    void useSurfaceProgram(const GlProgram& program, const Camera& camera, const Mat4& viewProjection, Vec3 fogColor,
+                           const Sun& sun);
+    void bindMaterial(const MeshRenderer& renderer, const GpuMesh& mesh);
     void drawShadows(const Camera& camera, const Mat4& viewProjection);
     void drawCameras(Vec2 size);
     // The motion blur over the 3D view just drawn (the bound framebuffer, of `size` pixels).
@@ -51,8 +65,15 @@ private:
 
     Engine& engine_;
     RenderQuality& quality_;
-    GlProgram surfaces_;
-    GlProgram sky_;
+    // A surface shader with the places of its material's uniforms.
+    struct SurfaceProgram {
+        SurfaceProgram(const char* vertex, const char* fragment);
+        GlProgram program;
+        int model, normalMatrix, color, hasUvs, textured, textureScale, textureOffset, emission, wear;
+    };
+    SurfaceProgram surfaces_;
+    SurfaceProgram wornSurfaces_;  // for a worn car's paint (its blotches are worked out per pixel)
+    SkyPass sky_;
     GlProgram shadow_;
     MeshLibrary meshes_;
     SurfaceTextures textures_;
@@ -64,6 +85,7 @@ private:
     unsigned shadowVao_ = 0, shadowVbo_ = 0;
     std::vector<Camera*> cameras_;  // this frame's, in depth order
     std::vector<const MeshRenderer*> shadowCasters_;
+    std::vector<Piece> pieces_;
     float resolutionScale_ = 1;
     unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
     Vec2 targetSize_{0, 0};

@@ -2,10 +2,9 @@
 // The 3D view's shader sources: lit, textured and fogged surfaces; the sky; blob shadows.
 namespace platform::render::shaders {
 
-// The light, the sky's sheen and the haze are worked out per corner: every face is flat, so
-// its light is the same all over it, and the haze changes slowly across a face. Only the
-// picture (and a car's wear) is looked up per pixel, which is what a software renderer pays for.
-inline const char* kSurfaceVertex = R"(#version 330 core
+// A worn car's paint: the light, the sky's sheen and the haze per corner as below, the wear's
+// blotches per pixel.
+inline const char* kWornSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
@@ -46,7 +45,7 @@ void main() {
     gl_Position = viewProjection * world;
 })";
 
-inline const char* kSurfaceFragment = R"(#version 330 core
+inline const char* kWornSurfaceFragment = R"(#version 330 core
 in vec3 worldPosition;
 in vec2 texCoord;
 in vec3 light;
@@ -73,6 +72,66 @@ void main() {
     }
     vec3 lit = base * light + sheen + color.rgb * emission;
     outColor = vec4(mix(lit, fogColor, haze), color.a);
+})";
+
+// Every other surface. The light, the sky's sheen, the material's glow and the haze are
+// worked out per corner and folded into two colours: every face is flat, so its light is the
+// same all over it, and the haze changes slowly across a face. A pixel is its picture times
+// `tint` plus `glow`: one look-up and one multiply-add, which is what a software renderer pays for.
+inline const char* kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+uniform mat4 model;
+uniform mat3 normalMatrix;
+uniform mat4 viewProjection;
+uniform bool hasUvs;
+uniform bool textured;
+uniform vec4 color;
+uniform float emission;
+uniform vec3 sunDirection;
+uniform vec3 sunColor;
+uniform vec3 eye;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
+out vec2 texCoord;
+out vec3 tint;
+out vec3 glow;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    vec3 n = normalize(normalMatrix * normal);
+    if (dot(n, eye - world.xyz) < 0.0) n = -n;
+    vec3 light = 0.38 + 0.62 * max(dot(n, -sunDirection), 0.0) * sunColor;
+    float sheen = 0.06 * max(n.y, 0.0);
+    float haze = 0.0;
+    if (fogRange.y > fogRange.x) {
+        float fog = clamp((distance(eye, world.xyz) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+        haze = fog * fog;
+    }
+    tint = color.rgb * light * (1.0 - haze) * (textured ? 1.25 : 1.0);
+    glow = (sheen + color.rgb * emission) * (1.0 - haze) + fogColor * haze;
+    if (hasUvs) {
+        texCoord = uv;
+    } else {
+        vec3 a = abs(n);
+        texCoord = (a.y > 0.7 ? world.xz : (a.x > a.z ? world.zy : world.xy)) / 10.0;
+    }
+    gl_Position = viewProjection * world;
+})";
+
+inline const char* kSurfaceFragment = R"(#version 330 core
+in vec2 texCoord;
+in vec3 tint;
+in vec3 glow;
+uniform vec4 color;
+uniform bool textured;
+uniform sampler2D surface;
+uniform vec2 textureScale;
+uniform vec2 textureOffset;
+out vec4 outColor;
+void main() {
+    vec3 picture = textured ? texture(surface, texCoord * textureScale + textureOffset).rgb : vec3(1.0);
+    outColor = vec4(picture * tint + glow, color.a);
 })";
 
 // One triangle over the whole screen; each pixel looks along its ray. The ray from the eye
