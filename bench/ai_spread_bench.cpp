@@ -3,9 +3,10 @@
 // point-to-point track, printed as a table of cars by tracks. Under each track's column:
 // the cars that were not quicker than the car before them in the garage's price order, and
 // each class's mean lap against the class below it.
-// Usage: build/bench/ai_spread_bench [-j N] [--cars A,B,...] [LEVEL ...]
+// Usage: build/bench/ai_spread_bench [-j N] [--cars A,B,...] [--assets DIR] [LEVEL ...]
 //   (default: every car, levels 1-8 and demo, one process; -j runs N races at once in
-//   forked processes, each race still alone in its own process and the same to the digit)
+//   forked processes, each race still alone in its own process and the same to the digit;
+//   --assets reads the game's data from DIR, a copy of assets/ with car data being tried)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 
 namespace {
 
+std::string assetsDir;  // the game's own when empty
+
 constexpr int kCars = 17;
 // The garage's classes by car index: D, C, B, A, S.
 constexpr int kClassOf[kCars] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4};
@@ -30,7 +33,7 @@ constexpr const char* kClassName[] = {"D", "C", "B", "A", "S"};
 
 // s of the best flying lap (or the run), 0 when the car did not finish.
 double lapOf(const std::string& level, int car) {
-    testing_support::HeadlessGame game({.boot = false, .seed = 1});
+    testing_support::HeadlessGame game({.boot = false, .seed = 1, .assetsDir = assetsDir});
     std::string error;
     auto race = app::AiRace::start(game.engine(), {.level = level, .cars = 1, .laps = 3, .seed = 1, .car = std::to_string(car)}, error);
     if (!race) {
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "-j" && i + 1 < argc) {
             jobs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--assets" && i + 1 < argc) {
+            assetsDir = argv[++i];
         } else if (arg == "--cars" && i + 1 < argc) {
             std::stringstream list(argv[++i]);
             for (std::string item; std::getline(list, item, ',');)
