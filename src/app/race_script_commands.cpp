@@ -2,6 +2,7 @@
 
 #include "app/autoplay.h"
 #include "app/script_runner.h"
+#include "platform/render/effects/effects_list.h"
 #include "race/gamemanager.h"
 #include "race/local_way_point_manager.h"
 #include "race/track_points.h"
@@ -90,6 +91,22 @@ void addRaceScriptCommands(ScriptRunner& runner) {
         (manager->*down)();
         e.runFor(*seconds);
         if (up && race(e)) (race(e)->*up)();
+        return std::nullopt;
+    });
+    runner.addCommand("hold", [&e](const ScriptRunner::Args& a) -> Result {
+        const char* usage = "usage: hold left|right|handbrake";
+        if (a.size() != 2) return std::string(usage);
+        auto* manager = race(e);
+        if (!manager) return std::string(kNoRace);
+        if (a[1] == "left") manager->OnSteerDownLeft();
+        else if (a[1] == "right") manager->OnSteerDownRight();
+        else if (a[1] == "handbrake") manager->handBrakeDown();
+        else return std::string(usage);
+        return std::nullopt;
+    });
+    runner.addCommand("effects", [&e](const ScriptRunner::Args& a) -> Result {
+        if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return std::string("usage: effects on|off");
+        e.service<platform::fx::EffectsList>().setShown(a[1] == "on");
         return std::nullopt;
     });
 }

@@ -8,6 +8,10 @@
 //                                 handbrake; nos fires the NOS
 //   wait-race-decided [SECONDS]   run until the race is decided (at most SECONDS, 900 default)
 //   autoplay on|off               the player's side plays itself from now on (see autoplay.h)
+//   hold left|right|handbrake     press an on-screen control and keep it held (also through
+//                                 the seconds a window shows after the script)
+//   effects on|off                the window's particles, skid marks, lamps and minimap (on by
+//                                 default; off to compare a picture without them)
 namespace app {
 
 class ScriptRunner;

@@ -30,6 +30,7 @@ void CarEffects::fields(platform::FieldVisitor& v) {
     v.field("skidWidth", skidWidth);
     v.field("sparkSpeed", sparkSpeed);
     v.field("sparksPerContact", sparksPerContact);
+    v.field("sparksPerImpact", sparksPerImpact);
 }
 
 float CarEffects::slideOf(float forwardSlip, float sidewaysSlip) { return std::abs(forwardSlip) + std::abs(sidewaysSlip); }
@@ -95,11 +96,12 @@ void CarEffects::lateUpdate() {
     }
 }
 
-// A body scraping along a wall at speed throws sparks where it touches.
+// A body scraping along a wall at speed throws sparks where it touches, a shower where it
+// hits (a car bouncing along a wall touches it only now and then: each touch is a hit).
 void CarEffects::onContactStay(const platform::ContactEvent& e) {
     if (!sparks_ || !controller_ || !engine().service<EffectsList>().running()) return;
     if (e.normal.y > 0.7f || std::abs(controller_->speed) < sparkSpeed) return;
-    sparks_->emitAt(e.point, int(std::round(sparksPerContact)));
+    sparks_->emitAt(e.point, int(std::round(e.began ? sparksPerImpact : sparksPerContact)));
 }
 
 }  // namespace vehicle

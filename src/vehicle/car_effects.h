@@ -28,6 +28,7 @@ public:
     float skidWidth = 0.26f;      // m
     float sparkSpeed = 15.0f;     // km/h: slower scrapes make no sparks
     float sparksPerContact = 3;   // per physics step of a wall contact
+    float sparksPerImpact = 24;   // more where a contact begins (a hit, or a scrape's first touch)
 
     void fields(platform::FieldVisitor& v) override;
     void lateUpdate() override;

@@ -138,6 +138,19 @@ TEST_F(RaceEffects, ShownInAWindowAWallScrapeAtSpeedThrowsSparksButTheGroundAndA
         carEffects->onContactStay(e);
         EXPECT_EQ(sparks->particles().size() > before, c.sparks) << c.what;
     }
+    // A touch that begins is a hit: a shower, well beyond a scrape's step. (A car bouncing
+    // along a wall touches it only now and then; a few sparks a touch were not to be seen.)
+    platform::ContactEvent touch;
+    touch.point = player->transform().position() + platform::Vec3(1, 0.5f, 0);
+    touch.normal = platform::Vec3(1, 0, 0);
+    controller->speed = 60;
+    const size_t start = sparks->particles().size();
+    carEffects->onContactStay(touch);
+    const size_t scrape = sparks->particles().size() - start;
+    touch.began = true;
+    carEffects->onContactStay(touch);
+    const size_t hit = sparks->particles().size() - start - scrape;
+    EXPECT_GE(hit, 4 * scrape) << scrape << " sparks a scraping step, " << hit << " at the hit";
     engine().setPresenting(false);
 }
 
