@@ -204,5 +204,50 @@ TEST(TyreModel, AHardLaunchSpinsUpRatherThanHangingOnToTheGrip) {
     EXPECT_GT(state.spin * p.radius, 1.5f * in.forwardVelocity) << "spin " << state.spin;
 }
 
+// With traction control and anti-lock worked out inside the step: a drive or brake beyond the
+// tyre's grip holds the wheel at the aid's threshold slip; one within it is left alone and the
+// wheel's torques balance with the whole drive or brake.
+TEST(TyreModel, AidsHoldTheWheelAtTheirSlipOrLeaveItAlone) {
+    struct Case {
+        const char* what;
+        float forward, motor, brake, dt;
+        bool tractionActs, antiLockActs;
+    };
+    const Case cases[] = {
+        {"full throttle beyond the grip", 20.0f, 3000.0f, 0.0f, 0.01f, true, false},
+        {"the same at the coarse step", 20.0f, 3000.0f, 0.0f, 0.02f, true, false},
+        {"gentle throttle", 20.0f, 300.0f, 0.0f, 0.01f, false, false},
+        {"a brake beyond the grip", 25.0f, 0.0f, 4000.0f, 0.01f, false, true},
+        {"a gentle brake", 25.0f, 0.0f, 400.0f, 0.01f, false, false},
+    };
+    const TyreParams p = tyre();
+    TyreAssist aids;
+    aids.tractionSlip = 0.15f;
+    aids.antiLockSlip = 0.2f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyreInput in = rolling(c.forward);
+        in.motorTorque = c.motor;
+        in.brakeTorque = c.brake;
+        in.dt = c.dt;
+        in.assist = aids;
+        TyreState state{c.forward / p.radius, {}};
+        TyreOutput out;
+        for (int i = 0; i < 50; ++i) {
+            const float spin0 = state.spin;
+            out = stepTyre(p, in, state);
+            if (!c.tractionActs && !c.antiLockActs) {
+                const float w = state.spin;
+                const float others = c.motor - p.dampingRate * w - p.radius * out.force.x - c.brake;
+                EXPECT_NEAR(p.inertia * (w - spin0) / c.dt, others, 2e-5f * (c.motor + c.brake + p.inertia * spin0 / c.dt));
+            }
+        }
+        EXPECT_EQ(out.tractionActed, c.tractionActs);
+        EXPECT_EQ(out.antiLockActed, c.antiLockActs);
+        if (c.tractionActs) EXPECT_NEAR(out.forwardSlip, aids.tractionSlip, 1e-3f);
+        if (c.antiLockActs) EXPECT_NEAR(out.forwardSlip, -aids.antiLockSlip, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace platform::physics

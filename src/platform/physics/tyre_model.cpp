@@ -20,6 +20,8 @@ constexpr int kMaxSpinIterations = 30;
 // The warm-started search is cheap enough to solve ten times closer than the bracket search:
 // a few hundredths of a newton of tyre force.
 constexpr float kWarmTolerance = 0.1f;
+// A bracket this narrow (a share of the spin) holds a jump of the balance, not a root.
+constexpr float kJumpWidth = 1e-6f;
 
 float smoothstep(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -143,7 +145,8 @@ struct BracketEnd {
 
 // The root of f in lo..hi (f(lo) < 0 < f(hi)), from a guess near it: secant steps from the
 // guess and the step after it while they stay inside the bracket, Illinois regula falsi on the
-// bracket when they do not. Every try narrows the bracket, so the root stays inside it.
+// bracket when they do not. Every try narrows the bracket, so the root stays inside it. Where
+// f jumps across zero (an aid switching at a slip) the bracket closes on the jump instead.
 template <class F>
 float findRootFrom(F f, BracketEnd lo, BracketEnd hi, float guess, float slope, float tolerance) {
     float x = std::clamp(guess, lo.x, hi.x);
@@ -151,7 +154,8 @@ float findRootFrom(F f, BracketEnd lo, BracketEnd hi, float guess, float slope, 
     float previous = x, fPrevious = fx;
     bool secant = false;  // the first step has only the slope estimate
     int lastMoved = 0;
-    for (int i = 0; i < kMaxSpinIterations && std::fabs(fx) > tolerance; ++i) {
+    const auto closed = [&] { return hi.x - lo.x <= kJumpWidth * (std::fabs(x) + 1.0f); };
+    for (int i = 0; i < kMaxSpinIterations && std::fabs(fx) > tolerance && !closed(); ++i) {
         if (fx < 0.0f) {
             if (lastMoved < 0 && hi.known) hi.f *= 0.5f;
             lo = {x, fx, true};
@@ -296,33 +300,55 @@ AssistedTorques assistedTorques(const StepContext& c, float spin) {
 // As solveSpin, with the drive and brake torques following the aids as the spin moves. An
 // aid that switches at a slip makes the balance jump there; the root search then settles on
 // the jump, where the aid holds the wheel at its threshold slip as it would by pulsing.
-float solveAssistedSpin(const StepContext& c, float spin0) {
+//
+// Turning forwards under a forward drive, every jump is upwards (traction control cuts the
+// drive as the spin rises past its slip, anti-lock brings the brake back), and the cut below
+// no slip lowers the slope by at most |motor| x tractionStrength per unit of slip. Where the
+// wheel's inertia outweighs that and the curve's fall, the balance rises everywhere and the
+// search starts from last step's spin, as in solveSpin.
+float solveAssistedSpin(const StepContext& c, float spin0, LastTry& last) {
     const TyreParams& p = c.params;
     const TyreInput& in = c.input;
+    const TyreAssist& aid = in.assist;
     const float inertiaRate = std::max(p.inertia, 1e-4f) / in.dt;
     const float a = inertiaRate + std::max(p.dampingRate, 0.0f);
     const float carried = inertiaRate * spin0;
-    const auto drive = [&](float w, const AssistedTorques& t) { return a * w - (carried + t.motor) + p.radius * tyreForce(c, w).force.x; };
-
-    const AssistedTorques rest = assistedTorques(c, 0.0f);
-    const float atRest = drive(0.0f, rest);
-    if (std::fabs(atRest) <= rest.brake) return 0.0f;
-
-    const float maxTyreTorque = p.radius * (c.limit.x * 1.01f + 1.0f);
-    const float brake = std::max(in.brakeTorque, 0.0f);
-    const float tolerance = 1e-5f * (std::fabs(carried) + std::fabs(in.motorTorque) + maxTyreTorque + brake + 1.0f);
-    if (atRest < -rest.brake) {
-        const auto spinning = [&](float w) {
-            const AssistedTorques t = assistedTorques(c, w);
-            return drive(w, t) + t.brake;
-        };
-        const float hi = (carried + std::max(in.motorTorque, 0.0f) + maxTyreTorque) / a;
-        return findRoot(spinning, 0.0f, atRest + rest.brake, hi, spinning(hi), tolerance);
-    }
+    const auto drive = [&](float w, const AssistedTorques& t) {
+        last = {w, tyreForce(c, w), true};
+        return a * w - (carried + t.motor) + p.radius * last.force.force.x;
+    };
+    const auto spinning = [&](float w) {
+        const AssistedTorques t = assistedTorques(c, w);
+        return drive(w, t) + t.brake;
+    };
     const auto reversing = [&](float w) {
         const AssistedTorques t = assistedTorques(c, w);
         return drive(w, t) - t.brake;
     };
+
+    const AssistedTorques rest = assistedTorques(c, 0.0f);
+    const float maxTyreTorque = p.radius * (c.limit.x * 1.01f + 1.0f);
+    const float brake = std::max(in.brakeTorque, 0.0f);
+    const float tolerance = 1e-5f * (std::fabs(carried) + std::fabs(in.motorTorque) + maxTyreTorque + brake + 1.0f);
+    const float hi = (carried + std::max(in.motorTorque, 0.0f) + maxTyreTorque) / a;
+
+    const float cutSlope = aid.tractionSlip > 0.0f ? std::fabs(in.motorTorque) * std::max(aid.tractionStrength, 0.0f) * p.radius / c.slipDenominator : 0.0f;
+    const float fall = p.radius * p.radius * c.load * c.curveShare * steepestFall(p.forward) / c.slipDenominator + cutSlope;
+    const float b = carried + rest.motor;
+    if (in.motorTorque >= 0.0f && fall < a && -b + maxTyreTorque < -rest.brake) {
+        // Surely turning forwards (see solveSpin): no need of the balance at rest.
+        return findRootFrom(spinning, {0.0f, 0.0f, false}, {hi, 0.0f, false}, spin0, a + gripSlope(c),
+                            kWarmTolerance * tolerance);
+    }
+
+    const float atRest = drive(0.0f, rest);
+    if (std::fabs(atRest) <= rest.brake) return 0.0f;
+    if (atRest < -rest.brake) {
+        if (in.motorTorque >= 0.0f && fall < a)
+            return findRootFrom(spinning, {0.0f, atRest + rest.brake, true}, {hi, 0.0f, false}, spin0, a + gripSlope(c),
+                                kWarmTolerance * tolerance);
+        return findRoot(spinning, 0.0f, atRest + rest.brake, hi, spinning(hi), tolerance);
+    }
     const float lo = (carried + std::min(in.motorTorque, 0.0f) - maxTyreTorque) / a;
     return findRoot(reversing, lo, reversing(lo), 0.0f, atRest - rest.brake, tolerance);
 }
@@ -333,7 +359,7 @@ TyreOutput stepTyre(const TyreParams& params, const TyreInput& input, TyreState&
     const StepContext context = makeContext(params, input, state);
     LastTry last;
     const bool assisted = input.assist.actsOn(input.motorTorque, input.brakeTorque);
-    state.spin = assisted ? solveAssistedSpin(context, state.spin) : solveSpin(context, state.spin, last);
+    state.spin = assisted ? solveAssistedSpin(context, state.spin, last) : solveSpin(context, state.spin, last);
     const TyreForce result = last.valid && last.spin == state.spin ? last.force : tyreForce(context, state.spin);
     state.patchDeflection = context.load > 0.0f ? result.deflection : glm::vec2(0.0f);
 
