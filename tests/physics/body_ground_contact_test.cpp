@@ -88,5 +88,39 @@ TEST(BodyGroundContact, ACarLandingHardBottomsOutOnItsBody) {
     EXPECT_GT(lowest, -0.05f);
 }
 
+// While a body falls clear of a mesh the world remembers that the mesh is clear of it. A mesh
+// moved up under the body must catch it at once: the body comes to rest on the mesh's new
+// place instead of falling through it.
+TEST(BodyGroundContact, AMeshMovedUpUnderAFallingBodyCatchesIt) {
+    World world;
+    TriangleMeshShape mesh = flatMesh(50.0f, 20);
+    // A tall post far off puts the mesh's bounds around the falling body, so the two are a
+    // pair to test all along.
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), {{40.0f, 0.0f, 40.0f}, {40.0f, 10.0f, 40.0f}, {41.0f, 0.0f, 40.0f}});
+    mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2});
+    Collider& ground = world.addCollider({.shape = mesh});
+    BodyDesc desc;
+    desc.mass = 1200.0f;
+    desc.position = {0.3f, 6.0f, -0.7f};
+    desc.sleepingAllowed = false;
+    RigidBody& body = world.createBody(desc);
+    world.addCollider({.shape = BoxShape{kBodyHalfExtents}}, &body);
+
+    for (int i = 0; i < 20; ++i) world.step(kStep);  // 20 cm down: still far above the ground
+    const float raisedTo = lowestCorner(body, kBodyHalfExtents) - 0.2f;
+    ground.setWorldPose({0.0f, raisedTo, 0.0f}, glm::quat(1, 0, 0, 0));
+    bool touched = false;
+    float lowest = 1e9f;
+    for (int i = 0; i < 300; ++i) {
+        world.step(kStep);
+        touched = touched || touches(world, ground);
+        lowest = std::min(lowest, lowestCorner(body, kBodyHalfExtents));
+    }
+    EXPECT_TRUE(touched);
+    EXPECT_GT(lowest, raisedTo - 0.12f);
+    EXPECT_NEAR(lowestCorner(body, kBodyHalfExtents), raisedTo, 0.05f);
+}
+
 }  // namespace
 }  // namespace gridline_test

@@ -80,7 +80,7 @@ bool WorldDispatcher::clearOfMesh(const btCollisionObject* body, const btCollisi
     body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
     const glm::vec3 reach(kMeshClearance);
     const auto* collider = static_cast<const Collider*>(mesh->getUserPointer());
-    return !world_.ground->anyTriangleNear(world_, *collider, toGlm(lo) - reach, toGlm(hi) + reach);
+    return !world_.ground->meshNearBody(world_, *collider, *body, toGlm(lo) - reach, toGlm(hi) + reach);
 }
 
 void WorldDispatcher::forgetContacts(btBroadphasePair& pair) {

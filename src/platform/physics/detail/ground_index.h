@@ -14,6 +14,7 @@
 // same items in the same order as a walk of the full lists that skips the others.
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/detail/world_internals.h"
@@ -30,8 +31,13 @@ public:
     void refreshBodies(const World::Impl& world);
     // The closest solid hit on the segment, as World::raycast finds it.
     std::optional<RayHit> raycast(const World::Impl& world, glm::vec3 from, glm::vec3 to, const QueryFilter& filter);
-    // Whether a triangle of the static mesh collider has bounds that meet the box lo..hi.
-    bool anyTriangleNear(const World::Impl& world, const Collider& mesh, glm::vec3 lo, glm::vec3 hi);
+    // Whether a triangle of the static mesh collider has bounds that meet the box lo..hi, the
+    // bounds of the body asking (a car asks this of the road, verge, terrain and walls every
+    // step). The answer is remembered per body and mesh: the triangle that met the box last
+    // time, or a wider box that no triangle of the mesh meets. While the body's box still
+    // meets that triangle or stays inside that wider box, the answer stands without a search.
+    bool meshNearBody(const World::Impl& world, const Collider& mesh, const btCollisionObject& body, glm::vec3 lo,
+                      glm::vec3 hi);
 
 private:
     struct Triangle {
@@ -87,6 +93,29 @@ private:
     std::vector<BodyBounds> bodies_;
     std::uint64_t bodiesTakenAt_ = 0;  // the world's bodyEpoch when bodies_ was taken; 0 never
     std::vector<const btCollisionObject*> candidates_;  // shapes and bodies a ray's bounds touch
+    // What meshNearBody found last for a body and a mesh; emptied when the grid is rebuilt.
+    struct MeshAnswer {
+        bool known = false;
+        bool near = false;
+        glm::vec3 lo{0.0f}, hi{0.0f};  // near: the triangle's bounds; clear: the box without triangles
+    };
+    struct BodyMesh {
+        const btCollisionObject* body;
+        const Collider* mesh;
+        bool operator==(const BodyMesh&) const = default;
+    };
+    struct BodyMeshHash {
+        std::size_t operator()(const BodyMesh& k) const {
+            return std::hash<const void*>()(k.body) ^ (std::hash<const void*>()(k.mesh) * 31u);
+        }
+    };
+    std::unordered_map<BodyMesh, MeshAnswer, BodyMeshHash> meshAnswers_;
+    // Calls found(entry) for each triangle of mesh whose bounds meet lo..hi until it returns true.
+    template <class Found>
+    bool findTriangle(const CellLists& mesh, glm::vec3 lo, glm::vec3 hi, Found&& found) const;
+    // The cell lists of one mesh collider's triangles, made the first time a body asks about it.
+    const CellLists& meshLists(const Collider& mesh);
+    std::unordered_map<const Collider*, CellLists> meshLists_;
 };
 
 }  // namespace platform::physics::detail
