@@ -114,8 +114,9 @@ TEST(RaceEffectsPixels, TheRearLampsGlowBrightWhileTheCarBrakes) {
     auto braking = onAndOff("gridline-lamps", 0, 28, "hold handbrake\n", 0.8);
     auto rolling = raceShot("gridline-lamps-rolling", 0, 28, "", 0.8);
     ASSERT_TRUE(braking.has_value() && rolling.has_value());
-    // The car's back, in the middle of the lower half.
-    auto red = [](const Picture& p) { return count(p, 0.35, 0.5, 0.65, 0.75, reddish); };
+    // The car's back, in the middle of the lower half, above the HUD's red brake button (its
+    // top edge is at 0.743 of the height, and over a light verge it counts as red).
+    auto red = [](const Picture& p) { return count(p, 0.35, 0.5, 0.65, 0.74, reddish); };
     const int lit = red(braking->on), tail = red(*rolling), none = red(braking->off);
     EXPECT_GT(tail, 300) << "tail lights while rolling";
     EXPECT_GT(lit, 2 * tail) << "braking " << lit << " red pixels, rolling " << tail;
