@@ -1,7 +1,10 @@
 // NOS: the boost levels and the pending press, the drain and the refill of the NOS step,
 // the handbrake ending the boost, the pick-ups and their limits, and the cylinders coming
 // back one by one in the order they were taken.
+#include <cmath>
+
 #include "platform/physics_scene/primitive_colliders.h"
+#include "vehicle/trelk_settings.h"
 #include "platform/render/display_options.h"
 #include "race_fixture.h"
 
@@ -24,6 +27,9 @@ protected:
     void nosSteps(int count) {
         for (int i = 0; i < count; ++i) nos->nosStep(*controller);
     }
+    // The physics step (s) the cars run at, and the NOS steps of a time.
+    double stepSeconds() { return double(vehicle::Trelk_Settings::Instance(engine()).fixedTimeStep); }
+    void nosFor(double seconds) { nosSteps(int(std::lround(seconds / stepSeconds()))); }
 };
 
 TEST_F(Nos, EachPressRaisesTheLevelUpToTwoAndAppliesItsSettingsOnce) {
@@ -115,19 +121,19 @@ TEST_F(Nos, BoostingDrainsAtTheLevelsRateAndTheBrakePausesTheDrainButKeepsTheLev
     press();
     controller->NoS = 50;
     controller->NoSRegenerateTime = 2;
-    nosSteps(100);  // one second
+    nosFor(1.0);
     EXPECT_NEAR(controller->NoS, 20.0f, 1e-3f);
     EXPECT_FLOAT_EQ(controller->NoSRegenerateTime, 0) << "the timer counts from the last boosting step";
 
     inputs->onBrakeDown();
     frame();
     const float held = controller->NoS;
-    nosSteps(50);
+    nosFor(0.5);
     EXPECT_FLOAT_EQ(controller->NoS, held) << "no throttle, no drain";
     EXPECT_EQ(nos->_currentNosLevel, 2) << "the level stays while braking";
     inputs->OnBrakeUp();
     frame();
-    nosSteps(10);
+    nosFor(0.1);
     EXPECT_LT(controller->NoS, held);
 }
 
@@ -149,17 +155,18 @@ TEST_F(Nos, DriftingRefillsAtARateOfConsumptionOver1Point5AfterThreeSeconds) {
         controller->NoSRegenerateTime = c.timer;
         controller->NoS = c.amount;
         controller->driftingNow = c.drifting;
-        const int steps = std::string(c.name) == "timer at 3 s" ? 50 : 100;
-        nosSteps(steps);
-        EXPECT_NEAR(controller->NoS, c.amount + c.gainPerSecond * steps * 0.01f, 1e-3f) << c.name;
+        const double seconds = std::string(c.name) == "timer at 3 s" ? 0.5 : 1.0;
+        nosFor(seconds);
+        EXPECT_NEAR(controller->NoS, c.amount + c.gainPerSecond * float(seconds), 1e-3f) << c.name;
     }
 }
 
 TEST_F(Nos, TheRefillWaitsUntilTheTimerPasses3SecondsAndMayPassTheMaximumByOneStep) {
     RaceSetup setup;
     setup.nosStart = 99.9f;
-    setup.nosTimer = 2.95f;
     build(setup);
+    controller->NoS = 99.9f;
+    controller->NoSRegenerateTime = 3.0f - 4.5f * float(stepSeconds());  // the sixth step finds it past 3 s
     controller->driftingNow = true;
     nosSteps(5);
     EXPECT_FLOAT_EQ(controller->NoS, 99.9f) << "still at or below 3 s";

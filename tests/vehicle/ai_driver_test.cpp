@@ -199,15 +199,17 @@ TEST_F(AiDriverTest, StuckAgainstAWallItBacksUpAndDrivesOnAgain) {
         if (controller->direction == -1) reverseTop = std::max(reverseTop, controller->speed);
         if (before == -1 && controller->direction == 1) {
             forwardAt = t;
-            stuckWhenForward = stuckBefore + 0.01f;
+            stuckWhenForward = stuckBefore + float(stepSeconds());
         }
     }
     ASSERT_GE(reversedAt, 0.0) << "never backed up";
     ASSERT_GE(forwardAt, 0.0) << "never drove on";
-    EXPECT_NEAR(stuckWhenReversing, 4.0f, 0.011f);
-    if (reverseTop < 25.0f) EXPECT_NEAR(stuckWhenForward, 6.0f, 0.011f);
+    // The timer counts whole physics steps: each mark lies within one step past its time.
+    const float oneStep = float(stepSeconds()) + 0.001f;
+    EXPECT_NEAR(stuckWhenReversing, 4.0f, oneStep);
+    if (reverseTop < 25.0f) EXPECT_NEAR(stuckWhenForward, 6.0f, oneStep);
     else EXPECT_LT(stuckWhenForward, 6.0f);
-    EXPECT_LE(forwardAt - reversedAt, 2.0 + 0.011);
+    EXPECT_LE(forwardAt - reversedAt, 2.0 + oneStep);
     EXPECT_FLOAT_EQ(d.resetTime, 0.0f);
     EXPECT_GT(car->transform().position().z, kCarAt.z - 30.0f);
 }

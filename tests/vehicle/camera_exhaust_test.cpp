@@ -45,8 +45,8 @@ TEST_F(Chase, BoostingAtFullThrottleZoomsTowardsTheBoostViewInTheChaseModeOnly) 
         controller->boostInput = 2.5f;
         controller->gasInput = 1.0f;
         const float before = camera.fieldOfView;
-        step();
-        const float expected = before + (camera._targetFOV - before) * float(kStep) * camera._smoothingFOV;
+        game().engine().frame(kFrame);  // the zoom blends by the frame's time
+        const float expected = before + (camera._targetFOV - before) * float(kFrame) * camera._smoothingFOV;
         if (mode == vehicle::Trelk_Camera::CameraMode::TPS) EXPECT_NEAR(camera.fieldOfView, expected, 1e-4f);
         else EXPECT_LT(camera.fieldOfView, before + 0.01f) << "no boost zoom from the driver's seat";
     }

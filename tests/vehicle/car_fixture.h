@@ -2,6 +2,7 @@
 // A race car on flat ground (or the test loop), stepped one physics step at a time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@
 
 namespace vehicle_test {
 
-constexpr double kStep = 0.01;  // the cars' physics step
+constexpr double kFrame = 0.01;  // s of one test frame
 
 struct CarSetup {
     std::string car = "TrelkAssets\\Default Car";
@@ -53,14 +54,27 @@ protected:
         return *controller;
     }
 
-    // One physics step (and one frame around it).
+    // The cars' physics step (s): the shared settings' step, which a car applies as it loads.
+    double stepSeconds() { return double(settings().fixedTimeStep); }
+    // The number of physics steps in a time.
+    int stepsIn(double seconds) { return int(std::lround(seconds / stepSeconds())); }
+    // One physics step, in frames of kFrame (two at a 0.02 s step), as the game's frames are
+    // shorter than its step.
     void step(int count = 1) {
-        for (int i = 0; i < count; ++i) game().engine().frame(kStep);
+        auto& engine = game().engine();
+        for (int i = 0; i < count; ++i) {
+            const double before = engine.time().fixedTime;
+            for (int frames = 0; frames < 100 && engine.time().fixedTime == before; ++frames) engine.frame(kFrame);
+        }
     }
-    void settle(double seconds = 1.5) { step(int(seconds / kStep)); }
+    // Frames of kFrame, whether or not a physics step falls in them.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) game().engine().frame(kFrame);
+    }
+    void settle(double seconds = 1.5) { step(stepsIn(seconds)); }
     // Steps until the condition holds; false when it did not within the time.
     bool stepUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < int(maxSeconds / kStep); ++i) {
+        for (int i = 0, steps = stepsIn(maxSeconds); i < steps; ++i) {
             step();
             if (done()) return true;
         }

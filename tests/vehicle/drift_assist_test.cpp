@@ -28,7 +28,7 @@ protected:
         controller->_angleReferenceObject->setRotation(car->transform().rotation() *
                                                        glm::angleAxis(glm::radians(angle), Vec3(0, 1, 0)));
     }
-    float f() const { return float(kStep) * 3.5f; }
+    float f() { return float(stepSeconds()) * 3.5f; }
     HookProbe* probe = nullptr;
 };
 
@@ -42,7 +42,7 @@ TEST_F(DriftAssist, TheTurnLimitFollowsHandbrakeDriftAndTheAngleToTheCamera) {
         float expected;
         bool nosEnds;
     };
-    const float f = float(kStep) * 3.5f;
+    const float f = float(stepSeconds()) * 3.5f;
     const Case cases[] = {
         {"handbrake going straight", true, {0, 0, 10}, 5.0f, 0.5f, 3.0f, true},
         {"handbrake, turned away, no drift", true, {0, 0, 0}, 30.0f, 1.7f, 1.7f, true},

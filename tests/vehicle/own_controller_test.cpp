@@ -31,7 +31,7 @@ TEST_F(OwnController, TheEngineStartsInTwoSecondsAndIgnoresAToggleMeanwhile) {
     auto& c = placeCompact();
     step();  // start: the settings start the engine
     const double began = game().engine().time().time;
-    auto at = [&](double seconds) { step(int(std::lround((began + seconds - game().engine().time().time) / kStep))); };
+    auto at = [&](double seconds) { step(int(std::lround((began + seconds - game().engine().time().time) / stepSeconds()))); };
     EXPECT_FALSE(c._engineRunning);
     EXPECT_TRUE(c._engineStarting);
     at(0.5);
@@ -65,7 +65,7 @@ TEST_F(OwnController, OnlyTheRearWheelsAreDrivenWithTheRawThrottleAndNothingWith
         ASSERT_TRUE(c._engineRunning);
         c._gasInput = k.gas;
         c._boostInput = k.boost;
-        game().engine().frame(kStep);
+        game().engine().frame(stepSeconds());
         EXPECT_NEAR(c._rearLeftWheelCollider->wheelCollider()->motorTorque(), k.expected, 1e-2f) << "gas " << k.gas;
         EXPECT_NEAR(c._rearRightWheelCollider->wheelCollider()->motorTorque(), k.expected, 1e-2f) << "gas " << k.gas;
         EXPECT_EQ(c._frontLeftWheelCollider->wheelCollider()->motorTorque(), 0.0f);
@@ -221,7 +221,10 @@ TEST_F(OwnController, TheEngineSoundLayersFollowThrottleAndEngineSpeedAndStopTog
         EXPECT_TRUE(on == off && off == idle) << "the three stop together";
         if (!on) stoppedAt = i;
     }
-    EXPECT_GT(stoppedAt, 0) << "after fading";
+    // The pitch blends down by 50 x the step a step: over several steps, or at once at a step
+    // of 1/50 s or longer.
+    if (stepSeconds() * 50.0 < 1.0 - 1e-6) EXPECT_GT(stoppedAt, 0) << "after fading";
+    else EXPECT_EQ(stoppedAt, 0) << "in the first step";
 }
 
 TEST_F(OwnController, TheStartSoundRestartsOnlyWhenItIsAlreadyPlaying) {

@@ -90,7 +90,7 @@ TEST_F(CarTest, EachLayoutSendsItsShareOfTheTorqueToItsWheels) {
         // At rest the clutch is still closed and the curve reads 1: the first step shows the plain split.
         c.clutchInput = 0.0f;
         c.gasInput = 1.0f;
-        game().engine().frame(kStep);
+        game().engine().frame(stepSeconds());
         const int layout = int(k.layout);
         EXPECT_NEAR(c.FrontLeftWheelCollider->motorTorque(), k.front, 1e-2f) << "layout " << layout;
         EXPECT_NEAR(c.FrontRightWheelCollider->motorTorque(), k.front, 1e-2f) << "layout " << layout;
@@ -217,7 +217,7 @@ TEST_F(CarTest, AFullBrakeAtAStandstillEngagesReverseAfterTheShiftDelay) {
     EXPECT_EQ(c.direction, 1) << "not yet";
     const double started = game().engine().time().time;
     ASSERT_TRUE(stepUntil([&] { return c.direction == -1; }, 1.0));
-    EXPECT_NEAR(game().engine().time().time - started, 0.35, kStep + 1e-6);
+    EXPECT_NEAR(game().engine().time().time - started, 0.35, stepSeconds() + 1e-6);
     EXPECT_EQ(c.currentGear, 0);
     EXPECT_FALSE(c.changingGear);
     // In reverse the brake pedal drives backwards, with the reversing sound rising with speed...

@@ -95,20 +95,20 @@ TEST_F(RaceHooks, AtStartTheCarAndItsPartsTakeTheRaceScenesCentralObject) {
 TEST_F(RaceHooks, TheInputStepRunsEveryFrameOnlyForADrivableCarOfTheGameAndWithCustomControls) {
     auto& c = placeWithProbe();
     probe->gas = 1.0f;
-    step(10);
+    frames(10);
     EXPECT_EQ(probe->count("input"), 10) << "once a frame";
     EXPECT_EQ(c.gasInput, 1.0f);
     c.canControl = false;
-    step(5);
+    frames(5);
     c.canControl = true;
     c.AIController = true;
-    step(5);
+    frames(5);
     c.AIController = false;
     settings().controllerType = vehicle::Trelk_Settings::ControllerType::Keyboard;
-    step(5);
+    frames(5);
     EXPECT_EQ(probe->count("input"), 10);
     settings().controllerType = vehicle::Trelk_Settings::ControllerType::Custom;
-    step(1);
+    frames(1);
     EXPECT_EQ(probe->count("input"), 11);
 }
 
@@ -157,7 +157,7 @@ TEST_F(RaceHooks, BoostMultipliesTheDriveTorqueOnlyWithNosLeft) {
         c.boostInput = 2.5f;
         c.clutchInput = 0.0f;
         c.gasInput = 1.0f;
-        game().engine().frame(kStep);
+        game().engine().frame(stepSeconds());
         EXPECT_NEAR(c.RearLeftWheelCollider->motorTorque(), k.expected, 0.05f) << "NOS " << k.useNOS << " amount " << k.nos;
     }
 }

@@ -91,7 +91,7 @@ protected:
         c.steerInput = 0.25f;
         double headingAt = 0, heading = 0;
         float lastYaw = platform::eulerFromQuat(car->transform().rotation()).y;
-        for (int i = 0; i < int(14.0 / kStep); ++i) {
+        for (int i = 0; i < stepsIn(14.0); ++i) {
             c.gasInput = c.speed < 60.0f ? 0.6f : 0.0f;
             step();
             const float yaw = platform::eulerFromQuat(car->transform().rotation()).y;
@@ -99,7 +99,7 @@ protected:
             if (change > 180.0f) change -= 360.0f;
             if (change < -180.0f) change += 360.0f;
             lastYaw = yaw;
-            if (i == int(9.0 / kStep)) headingAt = heading;
+            if (i == stepsIn(9.0)) headingAt = heading;
             heading += change;
         }
         f.yawRate = (heading - headingAt) / 5.0;
