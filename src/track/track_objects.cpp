@@ -118,7 +118,7 @@ void TrackObjects::surfaces(RaceTrack& t) {
     auto& terrain = group(t, "Terrain", "Ground");
     terrain.setLayer(vehicle::kTrackGroundLayer);
     addCollider(terrain, s.terrain, 0.6f);
-    addModel(terrain, s.terrain, d.terrainColor, "Surface/Grass");
+    addModel(terrain, s.terrainModel, d.terrainColor, "Surface/Grass");
     // The ground runs on under the road: drawn after it, its hidden part is not shaded.
     if (auto* ground = terrain.getComponent<platform::MeshRenderer>()) ground->setDrawOrder(1);
     addModel(group(t, "Kerbs Red"), s.kerbsRed, {0.8f, 0.1f, 0.1f, 1});

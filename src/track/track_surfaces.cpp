@@ -117,6 +117,8 @@ void markings(TrackSurfaces& out, const TrackData& data, const CentreLine& line,
     (void)data;
 }
 
+TrackMesh flatBlocksMerged(const TrackMesh& grid, int nx, int nz);
+
 // The ground: a grid over the track's extent and margin. Near the track it lies just below
 // the verges' outer edges (hidden under the road); farther out it eases to the base height.
 void terrain(TrackSurfaces& out, const TrackData& data, const CentreLine& line) {
@@ -156,6 +158,33 @@ void terrain(TrackSurfaces& out, const TrackData& data, const CentreLine& line) 
     auto at = [nx](int i, int j) { return uint32_t(j * (nx + 1) + i); };
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) out.terrain.quad(at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1));
+    out.terrainModel = flatBlocksMerged(out.terrain, nx, nz);
+}
+
+// The ground's grid (nx by nz cells) with every block of `kFlatBlock` cells whose corners all
+// lie at one height drawn as one quad. A block's edge points are shared with its neighbours'
+// and lie at that height too, so a finer neighbour meets it without a gap.
+TrackMesh flatBlocksMerged(const TrackMesh& grid, int nx, int nz) {
+    constexpr int kFlatBlock = 4;
+    TrackMesh model;
+    model.positions = grid.positions;
+    model.uvs = grid.uvs;
+    auto at = [nx](int i, int j) { return uint32_t(j * (nx + 1) + i); };
+    for (int bj = 0; bj < nz; bj += kFlatBlock)
+        for (int bi = 0; bi < nx; bi += kFlatBlock) {
+            const int i1 = std::min(nx, bi + kFlatBlock), j1 = std::min(nz, bj + kFlatBlock);
+            const float height = grid.positions[at(bi, bj)].y;
+            bool flat = true;
+            for (int j = bj; j <= j1 && flat; ++j)
+                for (int i = bi; i <= i1 && flat; ++i) flat = grid.positions[at(i, j)].y == height;
+            if (flat) {
+                model.quad(at(bi, bj), at(i1, bj), at(bi, j1), at(i1, j1));
+                continue;
+            }
+            for (int j = bj; j < j1; ++j)
+                for (int i = bi; i < i1; ++i) model.quad(at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1));
+        }
+    return model;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ struct TrackSurfaces {
     TrackMesh kerbsRed, kerbsWhite;  // drawn on the road's edge on the inside of tight bends
     TrackMesh markings;   // edge lines, centre dashes and the start line
     TrackMesh terrain;    // the ground around the track
+    // The same ground as it is drawn: where a block of the grid lies flat it is one quad
+    // (the same surface with far fewer corners); the colliders take `terrain`.
+    TrackMesh terrainModel;
 };
 
 // `startDistance`: where the start line is drawn, metres along.

@@ -2,14 +2,19 @@
 // files are reported and build nothing; the road is one continuous surface under the line;
 // brake zones ask for the speed the bend's radius allows; the template can name what the
 // builder made.
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/physics_scene/physics_service.h"
 #include "platform/transform.h"
+#include "track/centre_line.h"
 #include "track/track_data.h"
+#include "track/track_surfaces.h"
 #include "track_fixture.h"
 #include "vehicle/ai_route.h"
 #include "vehicle/track_layers.h"
@@ -238,6 +243,55 @@ TEST_F(Builder, TheTemplateCanNameWhatTheBuilderMadeAndGiveItsOwnObjects) {
     ASSERT_EQ(managers.size(), 1u);
     EXPECT_NE(managers[0]->getComponent<vehicle::Trelk_AIBrakeZone>(), nullptr) << "the template's own object was used";
     EXPECT_EQ(managers[0]->transform().children().front()->gameObject().name(), "Track Point 0");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace track_test;
+
+// The height of the ground's mesh straight below or above (x, z), from the triangle there.
+std::optional<float> heightOf(const track::TrackMesh& m, float x, float z) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const platform::Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+        if (std::abs(d) < 1e-9f) continue;
+        const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+        const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+        if (u < -1e-5f || v < -1e-5f || u + v > 1 + 1e-5f) continue;
+        return u * a.y + v * b.y + (1 - u - v) * c.y;
+    }
+    return std::nullopt;
+}
+
+TEST(TerrainModel, IsTheColliderGroundWithItsFlatBlocksMerged) {
+    // Two tracks' ground as the builder makes it: the drawn ground has far fewer triangles
+    // and the same surface everywhere, with no gap where a merged block meets a finer one.
+    track::TrackData data;
+    data.closed = true;
+    for (auto [x, z, lift] : {std::tuple{0.0f, 0.0f, 0.0f}, {0.0f, 300.0f, 8.0f}, {300.0f, 300.0f, -6.0f}, {300.0f, 0.0f, 2.0f}}) {
+        track::ControlPoint p;
+        p.position = platform::Vec2(x, z);
+        p.elevation = lift;
+        data.points.push_back(p);
+    }
+    const auto line = track::sampleCentreLine(data);
+    const auto s = track::buildSurfaces(data, line, 0);
+    ASSERT_GT(s.terrain.triangleCount(), 0u);
+    EXPECT_LT(s.terrainModel.triangleCount(), s.terrain.triangleCount()) << "the flat far ground is merged";
+    // Every 3.7 m across the whole ground (off the grid's own lines): the same height.
+    platform::Vec3 low(1e9f), high(-1e9f);
+    for (const auto& p : s.terrain.positions) low = glm::min(low, p), high = glm::max(high, p);
+    int checked = 0;
+    for (float x = low.x + 0.3f; x < high.x; x += 3.7f)
+        for (float z = low.z + 0.3f; z < high.z; z += 3.7f, ++checked) {
+            const auto grid = heightOf(s.terrain, x, z), drawn = heightOf(s.terrainModel, x, z);
+            ASSERT_TRUE(grid.has_value());
+            ASSERT_TRUE(drawn.has_value()) << "a hole in the drawn ground at " << x << ", " << z;
+            ASSERT_NEAR(*drawn, *grid, 1e-3f) << "at " << x << ", " << z;
+        }
+    EXPECT_GT(checked, 1000);
 }
 
 }  // namespace

@@ -247,8 +247,8 @@ void SceneRenderer::gatherSurfaces(const Camera& camera, const Mat4& viewProject
         if (castsCarShadow(*renderer)) shadowCasters_.push_back(renderer);
     }
     // Near first, so the depth test turns away what lies behind before it is shaded: the
-    // renderers by their nearest piece in sight, each one's pieces near to far (a renderer's
-    // pieces stay together, so its material is set once).
+    // renderers by their nearest piece in sight. A renderer's pieces stay together in their
+    // own order, so its material is set once and neighbouring pieces go in one call.
     for (size_t i = 0; i < pieces_.size();) {
         size_t end = i;
         float nearest = pieces_[i].distance;
@@ -261,7 +261,7 @@ void SceneRenderer::gatherSurfaces(const Camera& camera, const Mat4& viewProject
         if (orderA != orderB) return orderA < orderB;
         if (a.nearest != b.nearest) return a.nearest < b.nearest;
         if (a.renderer != b.renderer) return a.renderer < b.renderer;
-        return a.distance < b.distance;
+        return a.first < b.first;
     });
 }
 
