@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_actions.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/toggle.h"
 #include "race/computer_driver.h"
 #include "race/race_presentation.h"
@@ -318,6 +319,46 @@ TEST_F(Pause, TheCameraViewAndSteeringModeChangeAtOnceAndHoldForTheNextRace) {
     startRace();
     EXPECT_FLOAT_EQ(Gamemanager::_camera->distance, 4.5f);
     EXPECT_TRUE(object("Tilt Controls").activeSelf());
+}
+
+// The pause dialog and its controls page with the keyboard alone: Tab moves, the arrows
+// move a slider, Return presses; the key chosen this way is kept.
+TEST_F(Pause, ThePauseDialogAndItsControlsPageWorkWithTheKeyboardAlone) {
+    auto tap = [&](const char* key) {
+        engine().input().keyDown(key);
+        game->frames(1);
+        engine().input().keyUp(key);
+        game->frames(1);
+    };
+    auto selected = [&] {
+        auto* o = engine().service<platform::ui::UiSystem>().selected();
+        return o ? o->name() : std::string("nothing");
+    };
+    auto tabTo = [&](const std::string& name) {
+        for (int i = 0; i < 40 && selected() != name; ++i) tap("Tab");
+        return selected() == name;
+    };
+    startRace();
+    tap("Escape");
+    ASSERT_TRUE(shown("Pause Dialog"));
+    ASSERT_TRUE(tabTo("Master Volume Slider"));
+    tap("Left");
+    EXPECT_LT(prefs().getFloat("Master Volume", 0), 0.0f) << "the arrow turned the master volume down";
+    ASSERT_TRUE(tabTo("Camera Mode Button"));
+    tap("Return");
+    EXPECT_EQ(prefs().getInt("Camera Mode", 0), 1);
+    ASSERT_TRUE(tabTo("Pause Controls Button"));
+    tap("Return");
+    ASSERT_TRUE(shown("Controls Dialog"));
+    ASSERT_TRUE(tabTo("Change Brake Button"));
+    tap("Return");
+    ASSERT_TRUE(shown("Press Key Dialog"));
+    tap("j");
+    EXPECT_EQ(game->text("Brake Keys Text"), "J / Pad LB");
+    tap("Escape");
+    EXPECT_TRUE(shown("Pause Dialog"));
+    tap("Escape");
+    EXPECT_FALSE(manager().paused());
 }
 
 TEST(RealFrameTime, KeepsItsRealValueWhilePaused) {
