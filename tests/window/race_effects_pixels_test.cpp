@@ -77,14 +77,6 @@ bool litNotRed(Pixel on, Pixel off) {
     return std::min({lift(on, off, 0), lift(on, off, 1), lift(on, off, 2)}) > 12 && !(on[0] > on[1] + 50);
 }
 
-int count(const Picture& p, double x0, double y0, double x1, double y1, bool (*test)(Pixel)) {
-    int n = 0;
-    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
-        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x)
-            if (test(at(p, x, y))) ++n;
-    return n;
-}
-
 // Level record 0 (the time attack on level "1", alone): 24.5 s after the tap the player
 // steers right with the handbrake on, on the asphalt at about 70 km/h; a second later the
 // rear slides and the tyres smoke around the car.
@@ -108,19 +100,20 @@ TEST(RaceEffectsPixels, SparksFlyWhereTheCarHitsAWall) {
 }
 
 // The rear lamps glow dim as tail lights and bright while the car brakes (the handbrake
-// lights them too); with the effects off there are no lamps at all.
+// lights them too): the red the lamps add to the car's back, braking and rolling.
 TEST(RaceEffectsPixels, TheRearLampsGlowBrightWhileTheCarBrakes) {
     if (!testing_support::canOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed";
     auto braking = onAndOff("gridline-lamps", 0, 28, "hold handbrake\n", 0.8);
-    auto rolling = raceShot("gridline-lamps-rolling", 0, 28, "", 0.8);
+    auto rolling = onAndOff("gridline-lamps-rolling", 0, 28, "", 0.8);
     ASSERT_TRUE(braking.has_value() && rolling.has_value());
     // The car's back, in the middle of the lower half, above the HUD's red brake button (its
     // top edge is at 0.743 of the height, and over a light verge it counts as red).
-    auto red = [](const Picture& p) { return count(p, 0.35, 0.5, 0.65, 0.74, reddish); };
-    const int lit = red(braking->on), tail = red(*rolling), none = red(braking->off);
+    auto lampRed = [](const Pair& p) {
+        return changed(p, 0.35, 0.5, 0.65, 0.74, [](Pixel on, Pixel off) { return reddish(on) && !reddish(off); });
+    };
+    const int lit = lampRed(*braking), tail = lampRed(*rolling);
     EXPECT_GT(tail, 300) << "tail lights while rolling";
     EXPECT_GT(lit, 2 * tail) << "braking " << lit << " red pixels, rolling " << tail;
-    EXPECT_LT(none, 20) << "no lamps with the effects off";
 }
 
 // Level record 7 (level "7", the night sky): 14 s after the tap the intro's last shot looks
