@@ -2,7 +2,8 @@
 // alone on the Old Town's tight streets (where the bends, not the straights, set the lap),
 // each class's flying lap clearly quicker than the class below it. And the fastest cars stay
 // on the road where the track is hardest on a car: the Speedway's banking and the Grand
-// Circuit's dips and crests load the springs most.
+// Circuit's dips and crests load the springs most. And every car, in the garage's price order,
+// laps each track quicker than the cheaper car before it (the table in docs/vehicle.md).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,52 @@ double flyingLap(const std::string& level, int car) {
     const auto& laps = race->cars().front().entrant->lapTimes();
     return laps.size() >= 2 ? laps[1] : 0.0;
 }
+
+// s of the best flying lap (of laps 2 and 3) alone on a circuit, or of the one run of a point
+// to point track, measured as build/bench/ai_spread_bench measures it; 0 when it did not finish.
+double bestFlyingLap(const std::string& level, int car) {
+    testing_support::HeadlessGame game({.boot = false, .seed = 1});
+    std::string error;
+    auto race = app::AiRace::start(game.engine(), {.level = level, .cars = 1, .laps = 3, .seed = 1, .car = std::to_string(car)}, error);
+    EXPECT_TRUE(race) << error;
+    if (!race) return 0.0;
+    race->run(900.0);
+    const auto& entrant = *race->cars().front().entrant;
+    if (!entrant.finished()) return 0.0;
+    const auto& laps = entrant.lapTimes();
+    if (!race->closed() || laps.size() < 3) return laps.empty() ? 0.0 : laps.front();
+    return std::min(laps[1], laps[2]);
+}
+
+// The garage's classes by car index: D, C, B, A, S.
+char classOf(int car) { return car < 4 ? 'D' : car < 8 ? 'C' : car < 12 ? 'B' : car < 15 ? 'A' : 'S'; }
+
+class TrackPriceOrder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TrackPriceOrder, EveryCarLapsQuickerThanTheCheaperCarBeforeItAndEachClassClearly) {
+    const std::string level = GetParam();
+    double laps[17] = {};
+    for (int car = 0; car < 17; ++car) {
+        SCOPED_TRACE("level " + level + ", car " + std::to_string(car));
+        laps[car] = bestFlyingLap(level, car);
+        ASSERT_GT(laps[car], 0.0) << "did not finish alone";
+        if (car > 0) EXPECT_LT(laps[car], laps[car - 1]) << "not quicker than car " << car - 1 << " (" << laps[car - 1] << " s)";
+    }
+    // Each class's mean lap a few per cent below the class under it.
+    double below = 0.0;
+    for (char c : {'D', 'C', 'B', 'A', 'S'}) {
+        double sum = 0.0;
+        int n = 0;
+        for (int car = 0; car < 17; ++car)
+            if (classOf(car) == c) sum += laps[car], ++n;
+        const double mean = sum / n;
+        if (below > 0.0) EXPECT_LT(mean, below * 0.98) << "level " << level << ": class " << c << " mean " << mean << " s against " << below << " s";
+        below = mean;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackPriceOrder, ::testing::Values("1", "2", "3", "4", "5", "7", "8"),
+                         [](const auto& info) { return std::string("Level") + info.param; });
 
 TEST(TrackSpread, EachClassLapsTheOldTownClearlyQuickerThanTheOneBelow) {
     // Cars of classes D, C, B, A and S, in the garage's price order.
