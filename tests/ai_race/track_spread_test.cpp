@@ -70,7 +70,7 @@ TEST_P(TrackPriceOrder, EveryCarLapsQuickerThanTheCheaperCarBeforeItAndEachClass
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackPriceOrder, ::testing::Values("1", "2", "3", "4", "5", "7", "8"),
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackPriceOrder, ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8", "demo"),
                          [](const auto& info) { return std::string("Level") + info.param; });
 
 TEST(TrackSpread, EachClassLapsTheOldTownClearlyQuickerThanTheOneBelow) {
