@@ -76,7 +76,9 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
         const glm::vec3 normal = contact->normal;
 
         // Positive steer turns the front to the right, a negative turn about up.
-        const glm::vec3 heading = glm::angleAxis(glm::radians(-steerAngle), up) * (rotation * desc.localForward);
+        // (Unsteered, the turn is exactly none: the rear wheels skip its sine and cosine.)
+        const glm::vec3 straight = rotation * desc.localForward;
+        const glm::vec3 heading = steerAngle == 0.0f ? straight : glm::angleAxis(glm::radians(-steerAngle), up) * straight;
         glm::vec3 forward = heading - normal * glm::dot(heading, normal);
         forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : heading;
         const glm::vec3 sideways = glm::normalize(glm::cross(forward, normal));
@@ -100,7 +102,9 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
         hit = WheelHit{contact->point, normal, suspension, forward, sideways, out.forwardSlip, out.sidewaysSlip,
                        contact->collider};
     }
-    spinAngle = std::fmod(spinAngle + this->tyre.spin * dt, kTwoPi);
+    // Within a turn either way fmod would hand the angle back unchanged.
+    spinAngle += this->tyre.spin * dt;
+    if (!(std::fabs(spinAngle) < kTwoPi)) spinAngle = std::fmod(spinAngle, kTwoPi);
 }
 
 WheelCollider::WheelCollider(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
