@@ -2,6 +2,7 @@
 // it is on its roof, on its side, nose down, or bottoming out. Those landings must still
 // hold the body on the mesh, with contacts reported, after any number of steps clear of it.
 #include <algorithm>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -120,6 +121,29 @@ TEST(BodyGroundContact, AMeshMovedUpUnderAFallingBodyCatchesIt) {
     EXPECT_TRUE(touched);
     EXPECT_GT(lowest, raisedTo - 0.12f);
     EXPECT_NEAR(lowestCorner(body, kBodyHalfExtents), raisedTo, 0.05f);
+}
+
+// A track of many meshes: the world keeps cell lists of their own for a few of them and
+// searches the shared lists for the others. A body dropped onto each of twelve tiles rests on
+// its tile whichever way its mesh is searched.
+TEST(BodyGroundContact, BodiesRestOnEveryOneOfManyMeshes) {
+    World world;
+    constexpr int kTiles = 12;
+    std::vector<RigidBody*> bodies;
+    for (int i = 0; i < kTiles; ++i) {
+        ColliderDesc tile{.shape = flatMesh(4.0f, 2)};
+        tile.position = {10.0f * float(i), 0.0f, 0.0f};
+        world.addCollider(tile);
+        BodyDesc desc;
+        desc.mass = 1200.0f;
+        desc.position = {10.0f * float(i), 1.0f + 0.1f * float(i), 0.0f};  // they land one after another
+        desc.sleepingAllowed = false;
+        bodies.push_back(&world.createBody(desc));
+        world.addCollider({.shape = BoxShape{kBodyHalfExtents}}, bodies.back());
+    }
+    for (int step = 0; step < 300; ++step) world.step(kStep);
+    for (int i = 0; i < kTiles; ++i)
+        EXPECT_NEAR(lowestCorner(*bodies[std::size_t(i)], kBodyHalfExtents), 0.0f, 0.05f) << "on tile " << i;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ constexpr std::size_t kMaxCells = 1u << 20;   // the grid grows its cells rather
 constexpr std::size_t kMaxSubsets = 4;        // layer masks with cell lists of their own
 constexpr float kClearMargin = 1.0f;          // m a body may move before a clear mesh is searched again
 constexpr std::size_t kMaxMeshAnswers = 4096;
+constexpr std::size_t kMaxMeshLists = 8;      // meshes with cell lists of their own
 
 void aabbOf(const btCollisionObject& object, glm::vec3& lo, glm::vec3& hi) {
     btVector3 a, b;
@@ -281,10 +282,10 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
     return hit;
 }
 
-const GroundIndex::CellLists& GroundIndex::meshLists(const Collider& mesh) {
-    auto [at, made] = meshLists_.try_emplace(&mesh);
-    CellLists& lists = at->second;
-    if (!made) return lists;
+const GroundIndex::CellLists* GroundIndex::meshLists(const Collider& mesh) {
+    if (const auto at = meshLists_.find(&mesh); at != meshLists_.end()) return &at->second;
+    if (meshLists_.size() >= kMaxMeshLists) return nullptr;
+    CellLists& lists = meshLists_[&mesh];
     lists.layers = layerBit(mesh.layer());
     lists.start.reserve(all_.start.size());
     lists.start.push_back(0);
@@ -295,18 +296,21 @@ const GroundIndex::CellLists& GroundIndex::meshLists(const Collider& mesh) {
         }
         lists.start.push_back(std::uint32_t(lists.items.size()));
     }
-    return lists;
+    return &lists;
 }
 
 template <class Found>
-bool GroundIndex::findTriangle(const CellLists& mesh, glm::vec3 lo, glm::vec3 hi, Found&& found) const {
+bool GroundIndex::findTriangle(const Collider& mesh, const CellLists* own, glm::vec3 lo, glm::vec3 hi,
+                               Found&& found) const {
     const auto r = cellsOf(lo, hi);
     if (!r) return false;
+    const CellLists& lists = own ? *own : all_;
     for (int j = r->z0; j <= r->z1; ++j)
         for (int i = r->x0; i <= r->x1; ++i) {
             const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
-            for (std::uint32_t k = mesh.start[cell]; k < mesh.start[cell + 1]; ++k) {
-                const CellItem& entry = mesh.items[k];
+            for (std::uint32_t k = lists.start[cell]; k < lists.start[cell + 1]; ++k) {
+                const CellItem& entry = lists.items[k];
+                if (!own && (entry.item >= triangles_.size() || triangles_[entry.item].collider != &mesh)) continue;
                 if (overlaps(lo, hi, entry.lo, entry.hi) && found(entry)) return true;
             }
         }
@@ -325,11 +329,11 @@ bool GroundIndex::meshNearBody(const World::Impl& world, const Collider& mesh, c
         last = {true, true, entry.lo, entry.hi};
         return true;
     };
-    const CellLists& triangles = meshLists(mesh);
-    if (findTriangle(triangles, lo, hi, remember)) return true;
+    const CellLists* own = meshLists(mesh);
+    if (findTriangle(mesh, own, lo, hi, remember)) return true;
     // Clear of the mesh: look for the box around the body that stays clear of it.
     const glm::vec3 wideLo = lo - glm::vec3(kClearMargin), wideHi = hi + glm::vec3(kClearMargin);
-    if (findTriangle(triangles, wideLo, wideHi, [](const CellItem&) { return true; })) last = {true, false, lo, hi};
+    if (findTriangle(mesh, own, wideLo, wideHi, [](const CellItem&) { return true; })) last = {true, false, lo, hi};
     else last = {true, false, wideLo, wideHi};
     return false;
 }

@@ -110,11 +110,13 @@ private:
         }
     };
     std::unordered_map<BodyMesh, MeshAnswer, BodyMeshHash> meshAnswers_;
-    // Calls found(entry) for each triangle of mesh whose bounds meet lo..hi until it returns true.
+    // Calls found(entry) for each triangle of mesh whose bounds meet lo..hi until it returns
+    // true, reading the mesh's own lists when it has them, else the full lists.
     template <class Found>
-    bool findTriangle(const CellLists& mesh, glm::vec3 lo, glm::vec3 hi, Found&& found) const;
-    // The cell lists of one mesh collider's triangles, made the first time a body asks about it.
-    const CellLists& meshLists(const Collider& mesh);
+    bool findTriangle(const Collider& mesh, const CellLists* own, glm::vec3 lo, glm::vec3 hi, Found&& found) const;
+    // The cell lists of one mesh collider's triangles, made the first time a body asks about
+    // it; none once a few meshes have theirs (each holds a start per cell of the grid).
+    const CellLists* meshLists(const Collider& mesh);
     std::unordered_map<const Collider*, CellLists> meshLists_;
 };
 
