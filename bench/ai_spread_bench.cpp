@@ -3,10 +3,11 @@
 // point-to-point track, printed as a table of cars by tracks. Under each track's column:
 // the cars that were not quicker than the car before them in the garage's price order, and
 // each class's mean lap against the class below it.
-// Usage: build/bench/ai_spread_bench [-j N] [--cars A,B,...] [--assets DIR] [LEVEL ...]
+// Usage: build/bench/ai_spread_bench [-j N] [--cars A,B,...] [--assets DIR] [--step S] [LEVEL ...]
 //   (default: every car, levels 1-8 and demo, one process; -j runs N races at once in
 //   forked processes, each race still alone in its own process and the same to the digit;
-//   --assets reads the game's data from DIR, a copy of assets/ with car data being tried)
+//   --assets reads the game's data from DIR, a copy of assets/ with car data being tried;
+//   --step runs the physics at S seconds a step instead of the settings' fixedTimeStep)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,10 +22,12 @@
 #include "app/ai_race_entrant.h"
 #include "headless_game.h"
 #include "platform/log.h"
+#include "vehicle/trelk_settings.h"
 
 namespace {
 
 std::string assetsDir;  // the game's own when empty
+double physicsStep = 0.0;  // s; the engine's own when 0
 
 constexpr int kCars = 17;
 // The garage's classes by car index: D, C, B, A, S.
@@ -34,6 +37,7 @@ constexpr const char* kClassName[] = {"D", "C", "B", "A", "S"};
 // s of the best flying lap (or the run), 0 when the car did not finish.
 double lapOf(const std::string& level, int car) {
     testing_support::HeadlessGame game({.boot = false, .seed = 1, .assetsDir = assetsDir});
+    if (physicsStep > 0.0) vehicle::Trelk_Settings::Instance(game.engine()).fixedTimeStep = float(physicsStep);
     std::string error;
     auto race = app::AiRace::start(game.engine(), {.level = level, .cars = 1, .laps = 3, .seed = 1, .car = std::to_string(car)}, error);
     if (!race) {
@@ -107,6 +111,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "-j" && i + 1 < argc) {
             jobs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--step" && i + 1 < argc) {
+            physicsStep = std::atof(argv[++i]);
         } else if (arg == "--assets" && i + 1 < argc) {
             assetsDir = argv[++i];
         } else if (arg == "--cars" && i + 1 < argc) {
