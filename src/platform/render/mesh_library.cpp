@@ -131,6 +131,51 @@ void groupIntoCells(MeshData& m) {
     m = std::move(sorted);
 }
 
+// The haze is worked out per corner, so a face much larger than the ground's cells would
+// wear the haze of its far corners all over: such faces are halved across their longest
+// edge until no edge is longer than this.
+constexpr float kLongestEdge = 48.0f;
+
+void splitLongEdges(std::vector<Vec3>& corners, std::vector<Vec2>& uvs) {
+    const bool hasUvs = uvs.size() == corners.size();
+    std::vector<Vec3> out;
+    std::vector<Vec2> outUvs;
+    out.reserve(corners.size());
+    struct Face {
+        Vec3 p[3];
+        Vec2 uv[3];
+    };
+    std::vector<Face> pending;
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+        Face f{{corners[t], corners[t + 1], corners[t + 2]}, {}};
+        if (hasUvs) f.uv[0] = uvs[t], f.uv[1] = uvs[t + 1], f.uv[2] = uvs[t + 2];
+        pending.push_back(f);
+        while (!pending.empty()) {
+            Face face = pending.back();
+            pending.pop_back();
+            int longest = 0;
+            float length = 0;
+            for (int e = 0; e < 3; ++e) {
+                const float l = glm::distance(face.p[e], face.p[(e + 1) % 3]);
+                if (l > length) length = l, longest = e;
+            }
+            if (!(length > kLongestEdge)) {
+                out.insert(out.end(), {face.p[0], face.p[1], face.p[2]});
+                if (hasUvs) outUvs.insert(outUvs.end(), {face.uv[0], face.uv[1], face.uv[2]});
+                continue;
+            }
+            // Halved at the middle of edge (a, b), keeping the turn: (a, m, c) and (m, b, c).
+            const int a = longest, b = (longest + 1) % 3, c = (longest + 2) % 3;
+            const Vec3 m = (face.p[a] + face.p[b]) * 0.5f;
+            const Vec2 mUv = (face.uv[a] + face.uv[b]) * 0.5f;
+            pending.push_back({{face.p[a], m, face.p[c]}, {face.uv[a], mUv, face.uv[c]}});
+            pending.push_back({{m, face.p[b], face.p[c]}, {mUv, face.uv[b], face.uv[c]}});
+        }
+    }
+    corners = std::move(out);
+    if (hasUvs) uvs = std::move(outUvs);
+}
+
 }  // namespace
 
 static MeshData builtInShape(const std::string& id);
@@ -214,6 +259,7 @@ const GpuMesh& MeshLibrary::geometry(const std::shared_ptr<const std::vector<Vec
     if (uvs && uvs->size() == points->size()) cornerUvs.assign(uvs->begin(), uvs->begin() + long(corners.size()));
     MeshData data;
     data.oneSided = orientForCulling(corners, cornerUvs);
+    splitLongEdges(corners, cornerUvs);
     for (size_t i = 0; i + 2 < corners.size(); i += 3) triangle(data, corners[i], corners[i + 1], corners[i + 2]);
     data.uvs = std::move(cornerUvs);
     groupIntoCells(data);

@@ -206,6 +206,10 @@ void SceneRenderer::drawSky(const Camera& camera, const Mat4& viewProjection, co
     drawCalls_ += sky_.draw(turnOnly, look, viewSize);
 }
 
+float SceneRenderer::hazeEnd(const Camera& camera) const {
+    return camera.fogStart + (camera.fogEnd - camera.fogStart) * quality_.drawDistanceShare();
+}
+
 void SceneRenderer::useSurfaceProgram(const GlProgram& program, const Camera& camera, const Mat4& viewProjection,
                                       Vec3 fogColor, const Sun& sun) {
     const Vec3 eye = camera.transform().position();
@@ -216,7 +220,7 @@ void SceneRenderer::useSurfaceProgram(const GlProgram& program, const Camera& ca
     glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(program.uniform("eye"), eye.x, eye.y, eye.z);
     glUniform3f(program.uniform("fogColor"), fogColor.x, fogColor.y, fogColor.z);
-    glUniform2f(program.uniform("fogRange"), fogged ? camera.fogStart : 0.0f, fogged ? camera.fogEnd : 0.0f);
+    glUniform2f(program.uniform("fogRange"), fogged ? camera.fogStart : 0.0f, fogged ? hazeEnd(camera) : 0.0f);
     glUniform1i(program.uniform("surface"), 0);
 }
 
@@ -239,7 +243,7 @@ void SceneRenderer::gatherSurfaces(const Camera& camera, const Mat4& viewProject
             const Vec3 centre = Vec3(model * glm::vec4(chunk.centre, 1));
             const float radius = chunk.radius * scale;
             const float distance = glm::distance(centre, eye);
-            if (!frustum.sees(centre, radius) || (fogged && distance - radius >= camera.fogEnd) ||
+            if (!frustum.sees(centre, radius) || (fogged && distance - radius >= hazeEnd(camera)) ||
                 radius < smallest * distance)
                 continue;
             pieces_.push_back({renderer, &mesh, chunk.first, chunk.count, distance, 0});

@@ -57,6 +57,7 @@ private:
     void useSurfaceProgram(const GlProgram& program, const Camera& camera, const Mat4& viewProjection, Vec3 fogColor,
                            const Sun& sun);
     void bindMaterial(const MeshRenderer& renderer, const GpuMesh& mesh);
+    float hazeEnd(const Camera& camera) const;
     void drawShadows(const Camera& camera, const Mat4& viewProjection);
     void drawCameras(Vec2 size);
     // The motion blur over the 3D view just drawn (the bound framebuffer, of `size` pixels).
