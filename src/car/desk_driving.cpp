@@ -132,7 +132,13 @@ void DeskDriving::update() {
     const auto& input = engine().input();
     // The pause's settings may have changed the keys: the race drives on the new ones.
     const bool paused = race_ && race_->paused();
-    if (wasPaused_ && !paused) readBindings();
+    if (wasPaused_ && !paused) {
+        std::vector<std::vector<std::string>> before;
+        for (const auto& control : controls) before.push_back(control.keys);
+        readBindings();
+        for (size_t i = 0; i < controls.size(); ++i)
+            if (controls[i].keys != before[i]) platform::log::info("keys: the race drives " + controls[i].action + " with its new keys");
+    }
     wasPaused_ = paused;
     keyHelpStep();
     if (race_ && !race_->tapCanvasPressed()) {
