@@ -25,27 +25,45 @@ void main() { outColor = vec4(texture(before, uv).rgb, blend); })";
 MotionBlurPass::MotionBlurPass() : program_(kVertex, kFragment) { glGenVertexArrays(1, &vao_); }
 
 MotionBlurPass::~MotionBlurPass() {
+    if (historyFbo_) glDeleteFramebuffers(1, &historyFbo_);
     if (history_) glDeleteTextures(1, &history_);
     glDeleteVertexArrays(1, &vao_);
 }
 
+bool MotionBlurPass::prepare(Vec2 size) {
+    if (history_ && size == size_) return true;
+    if (!history_) {
+        glGenTextures(1, &history_);
+        glGenFramebuffers(1, &historyFbo_);
+    }
+    const Vec2 kept = glm::max(glm::floor(size / float(REDUCTION)), Vec2(1));
+    glBindTexture(GL_TEXTURE_2D, history_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(kept.x), GLsizei(kept.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLint drawing = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    glBindFramebuffer(GL_FRAMEBUFFER, historyFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, history_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
+    size_ = size;
+    keptSize_ = kept;
+    kept_ = false;
+    return complete;
+}
+
 int MotionBlurPass::apply(Vec2 size, float blend) {
     if (!program_.valid()) return 0;
-    if (!history_ || size != size_) {
-        if (!history_) glGenTextures(1, &history_);
-        glBindTexture(GL_TEXTURE_2D, history_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(size.x), GLsizei(size.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        size_ = size;
-        kept_ = false;
-    }
+    GLint drawing = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    if (!prepare(size)) return 0;
     int calls = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, history_);
     if (kept_ && blend > 0.0f) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, history_);
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -60,8 +78,12 @@ int MotionBlurPass::apply(Vec2 size, float blend) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    // The picture as it now stands is the "before" of the next frame.
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GLsizei(size.x), GLsizei(size.y));
+    // The picture as it now stands, at half its size, is the "before" of the next frame.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(drawing));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, historyFbo_);
+    glBlitFramebuffer(0, 0, GLint(size.x), GLint(size.y), 0, 0, GLint(keptSize_.x), GLint(keptSize_.y), GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
     kept_ = true;
     return calls;
 }

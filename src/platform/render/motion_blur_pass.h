@@ -1,7 +1,8 @@
 #pragma once
-// The motion blur's post pass: the frames before are kept in a picture of the 3D view's size;
-// each frame that picture is laid over the new one at the blend's share and then takes the
-// result, so moving things leave a fading trail. Two full-screen passes, and only while blurring.
+// The motion blur's post pass: the frames before are kept in a picture of half the 3D view's
+// width and height; each frame that picture is stretched over the new one at the blend's
+// share and then takes the result (scaled down on the way), so moving things leave a fading,
+// softened trail. One full-screen blend and one quarter-size copy, and only while blurring.
 #include "platform/math.h"
 #include "platform/render/gl_program.h"
 
@@ -20,10 +21,14 @@ public:
     // The next frame starts a fresh trail (a cut to another camera, a jump, a pause).
     void forget() { kept_ = false; }
 
+    // The kept picture's width and height are the view's over this.
+    static constexpr int REDUCTION = 2;
+
 private:
+    bool prepare(Vec2 size);
     GlProgram program_;
-    unsigned history_ = 0, vao_ = 0;
-    Vec2 size_{0, 0};
+    unsigned history_ = 0, historyFbo_ = 0, vao_ = 0;
+    Vec2 size_{0, 0}, keptSize_{0, 0};
     bool kept_ = false;
 };
 
