@@ -12,6 +12,7 @@
 #include "app/ai_race.h"
 #include "app/ai_race_entrant.h"
 #include "headless_game.h"
+#include "vehicle/trelk_settings.h"
 
 namespace {
 
@@ -28,9 +29,11 @@ double flyingLap(const std::string& level, int car) {
 }
 
 // s of the best flying lap (of laps 2 and 3) alone on a circuit, or of the one run of a point
-// to point track, measured as build/bench/ai_spread_bench measures it; 0 when it did not finish.
-double bestFlyingLap(const std::string& level, int car) {
+// to point track, measured as build/bench/ai_spread_bench measures it (at `step` s a physics
+// step, or the settings' own when 0); 0 when it did not finish.
+double bestFlyingLap(const std::string& level, int car, double step = 0.0) {
     testing_support::HeadlessGame game({.boot = false, .seed = 1});
+    if (step > 0.0) vehicle::Trelk_Settings::Instance(game.engine()).fixedTimeStep = float(step);
     std::string error;
     auto race = app::AiRace::start(game.engine(), {.level = level, .cars = 1, .laps = 3, .seed = 1, .car = std::to_string(car)}, error);
     EXPECT_TRUE(race) << error;
@@ -46,14 +49,19 @@ double bestFlyingLap(const std::string& level, int car) {
 // The garage's classes by car index: D, C, B, A, S.
 char classOf(int car) { return car < 4 ? 'D' : car < 8 ? 'C' : car < 12 ? 'B' : car < 15 ? 'A' : 'S'; }
 
-class TrackPriceOrder : public ::testing::TestWithParam<const char*> {};
+struct TrackAndStep {
+    const char* level;
+    double step;  // s a physics step; 0: the game's own
+};
+
+class TrackPriceOrder : public ::testing::TestWithParam<TrackAndStep> {};
 
 TEST_P(TrackPriceOrder, EveryCarLapsQuickerThanTheCheaperCarBeforeItAndEachClassClearly) {
-    const std::string level = GetParam();
+    const std::string level = GetParam().level;
     double laps[17] = {};
     for (int car = 0; car < 17; ++car) {
         SCOPED_TRACE("level " + level + ", car " + std::to_string(car));
-        laps[car] = bestFlyingLap(level, car);
+        laps[car] = bestFlyingLap(level, car, GetParam().step);
         ASSERT_GT(laps[car], 0.0) << "did not finish alone";
         if (car > 0) EXPECT_LT(laps[car], laps[car - 1]) << "not quicker than car " << car - 1 << " (" << laps[car - 1] << " s)";
     }
@@ -70,8 +78,15 @@ TEST_P(TrackPriceOrder, EveryCarLapsQuickerThanTheCheaperCarBeforeItAndEachClass
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackPriceOrder, ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8", "demo"),
-                         [](const auto& info) { return std::string("Level") + info.param; });
+// Every track at the game's step; at 0.02 s the three where the order was closest to breaking.
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackPriceOrder,
+                         ::testing::Values(TrackAndStep{"1", 0.0}, TrackAndStep{"2", 0.0}, TrackAndStep{"3", 0.0},
+                                           TrackAndStep{"4", 0.0}, TrackAndStep{"5", 0.0}, TrackAndStep{"6", 0.0},
+                                           TrackAndStep{"7", 0.0}, TrackAndStep{"8", 0.0}, TrackAndStep{"demo", 0.0},
+                                           TrackAndStep{"6", 0.02}, TrackAndStep{"8", 0.02}, TrackAndStep{"demo", 0.02}),
+                         [](const auto& info) {
+                             return std::string("Level") + info.param.level + (info.param.step > 0.0 ? "At20ms" : "");
+                         });
 
 TEST(TrackSpread, EachClassLapsTheOldTownClearlyQuickerThanTheOneBelow) {
     // Cars of classes D, C, B, A and S, in the garage's price order.
