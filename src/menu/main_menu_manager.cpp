@@ -69,7 +69,12 @@ void MainMenuManager::load() {
     if (_watchVideoDiamondText) _watchVideoDiamondQuestion = _watchVideoDiamondText->text();
     if (_watchVideoCoinText) _watchVideoCoinQuestion = _watchVideoCoinText->text();
     setShown(_shopMessage, false);
+    // The class-wide flags outlive a game closed and opened again in one process: the quit
+    // dialog starts hidden with every menu load, and the title's back key works until its tap.
+    isQuit = false;
+    setShown(quitPanel, false);
     if (engine().prefs().getInt("Set Splash", 1) == 1) DisableSplashWindows();
+    else is_Shop = false;
 }
 
 void MainMenuManager::publishReferences() {

@@ -57,6 +57,22 @@ TEST_F(Shell, TappingTheSplashStartsTheMenuAfterOneAndAHalfSeconds) {
     }
 }
 
+TEST_F(Shell, AGameOpenedAgainInOneProcessStartsItsTitleAndQuitDialogAfresh) {
+    // The first game leaves its title tapped and its quit dialog open when it closes.
+    open([](platform::Prefs& p) { p.setInt("Set Splash", 0); }, false);
+    game->run("key Escape");
+    ASSERT_TRUE(shown("Quit Dialog"));
+    press("Splash Tap");
+    ASSERT_TRUE(MainMenuManager::is_Shop);
+    game.reset();
+
+    open([](platform::Prefs& p) { p.setInt("Set Splash", 0); }, false);
+    EXPECT_TRUE(shown("Splash Window"));
+    EXPECT_FALSE(shown("Quit Dialog"));
+    game->run("key Escape");
+    EXPECT_TRUE(shown("Quit Dialog")) << "the title's back key asks to quit until the title is tapped";
+}
+
 TEST_F(Shell, AMenuLoadAfterARaceSkipsTheSplash) {
     struct Case { int nameSet; size_t stack; };
     for (auto c : {Case{1, 1}, Case{0, 2}}) {
