@@ -2,10 +2,12 @@
 // four computer cars seen from the chase camera. Each frame is the game's step, the 3D view,
 // the interface and the swap, finished on the graphics side before the clock stops.
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/window_frame_bench [LEVEL] [FRAMES] [WIDTH]
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/window_frame_bench [LEVEL] [FRAMES] [WIDTH] [WHAT] [QUALITY]
 //
 // Prints the median and 99th percentile frame time and the draw calls per frame, for quality
-// high and low ("Graphics Quality" 1 and 0).
+// high and low ("Graphics Quality" 1 and 0). WHAT ("garage", "race" or "both", the default)
+// and QUALITY (1, 0 or both, the default) measure one configuration alone: the first one
+// measured in a process reads slower, so compare figures from one configuration per process.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -93,13 +95,16 @@ int main(int argc, char** argv) {
     const std::string level = argc > 1 ? argv[1] : "3";
     const int frames = argc > 2 ? std::max(60, std::atoi(argv[2])) : 600;
     const int width = argc > 3 ? std::atoi(argv[3]) : 1280;
+    const std::string what = argc > 4 ? argv[4] : "both";
+    const std::string qualities = argc > 5 ? argv[5] : "both";
     auto window = platform::Window::open("Gridline bench", width, width * 9 / 16);
     if (!window) {
         std::fprintf(stderr, "window_frame_bench: no window (run it under xvfb-run)\n");
         return 1;
     }
     for (int quality : {1, 0}) {
-        {
+        if (qualities != "both" && std::atoi(qualities.c_str()) != quality) continue;
+        if (what != "race") {
             auto dir = testing_support::makeTempDir("gridline-bench-garage");
             app::GameOptions options;
             options.dataDir = dir;
@@ -114,7 +119,7 @@ int main(int argc, char** argv) {
             engine.setPresenting(false);
             std::filesystem::remove_all(dir);
         }
-        {
+        if (what != "garage") {
             auto dir = testing_support::makeTempDir("gridline-bench-race");
             app::GameOptions options;
             options.dataDir = dir;
