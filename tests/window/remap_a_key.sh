@@ -5,26 +5,7 @@
 # Usage (under a virtual display): remap_a_key.sh GRIDLINE DATA_DIR
 BIN=$1
 D=$2
-pref() { "$BIN" --data-dir "$D" prefs get "$1" 2>/dev/null; }
-# Polls for up to 20 s until the command succeeds.
-await() {
-    for _ in $(seq 1 200); do
-        if eval "$1"; then return 0; fi
-        sleep 0.1
-    done
-    echo "timed out waiting for: $1"
-    return 1
-}
-finish() {
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid"
-    exit "$1"
-}
-logged() { grep -q "$1" "$D/gridline.log"; }
-click() {
-    xdotool mousemove --window "$wid" "$1" "$2" click 1
-    sleep 0.3
-}
+. "$(dirname "$0")/window_driver.sh"
 
 for key in Demo "Set Splash" "Player Name Set"; do
     "$BIN" --data-dir "$D" prefs set --int "$key" 1 >/dev/null || exit 1

@@ -5,19 +5,7 @@
 # Usage (under a virtual display): remap_in_the_pause.sh GRIDLINE DATA_DIR
 BIN=$1
 D=$2
-await() {
-    for _ in $(seq 1 200); do
-        if eval "$1"; then return 0; fi
-        sleep 0.1
-    done
-    echo "timed out waiting for: $1"
-    return 1
-}
-logged() { grep -q "$1" "$D/gridline.log"; }
-click() {
-    xdotool mousemove --window "$wid" "$1" "$2" click 1
-    sleep 0.3
-}
+. "$(dirname "$0")/window_driver.sh"
 cat >"$D/race.txt" <<SCRIPT
 set-pref Demo 1
 set-pref Level 0
@@ -29,11 +17,6 @@ ad unready
 SCRIPT
 "$BIN" --data-dir "$D" --script "$D/race.txt" --seconds 14 --screenshot "$D/last.png" >"$D/game.txt" 2>&1 &
 pid=$!
-finish() {
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid"
-    exit "$1"
-}
 wid=$(timeout 60 xdotool search --sync --name '^Gridline$' | head -1)
 [ -n "$wid" ] || { echo "no window"; finish 1; }
 sleep 0.5

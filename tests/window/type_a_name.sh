@@ -5,21 +5,7 @@
 # Usage (under a virtual display): type_a_name.sh GRIDLINE DATA_DIR
 BIN=$1
 D=$2
-pref() { "$BIN" --data-dir "$D" prefs get "$1" 2>/dev/null; }
-# Polls for up to 20 s until the command succeeds.
-await() {
-    for _ in $(seq 1 200); do
-        if eval "$1"; then return 0; fi
-        sleep 0.1
-    done
-    echo "timed out waiting for: $1"
-    return 1
-}
-finish() {
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid"
-    exit "$1"
-}
+. "$(dirname "$0")/window_driver.sh"
 
 "$BIN" --data-dir "$D" prefs set --int Demo 1 >/dev/null || exit 1
 "$BIN" --data-dir "$D" --seconds 120 >"$D/game.txt" 2>&1 &

@@ -24,33 +24,12 @@ void main() { outColor = vec4(texture(before, uv).rgb, blend); })";
 
 MotionBlurPass::MotionBlurPass() : program_(kVertex, kFragment) { glGenVertexArrays(1, &vao_); }
 
-MotionBlurPass::~MotionBlurPass() {
-    if (historyFbo_) glDeleteFramebuffers(1, &historyFbo_);
-    if (history_) glDeleteTextures(1, &history_);
-    glDeleteVertexArrays(1, &vao_);
-}
+MotionBlurPass::~MotionBlurPass() { glDeleteVertexArrays(1, &vao_); }
 
 bool MotionBlurPass::prepare(Vec2 size) {
-    if (history_ && size == size_) return true;
-    if (!history_) {
-        glGenTextures(1, &history_);
-        glGenFramebuffers(1, &historyFbo_);
-    }
-    const Vec2 kept = glm::max(glm::floor(size / float(REDUCTION)), Vec2(1));
-    glBindTexture(GL_TEXTURE_2D, history_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(kept.x), GLsizei(kept.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    GLint drawing = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-    glBindFramebuffer(GL_FRAMEBUFFER, historyFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, history_, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
+    if (history_.made() && size == size_) return true;
+    const bool complete = history_.resize(glm::max(glm::floor(size / float(REDUCTION)), Vec2(1)));
     size_ = size;
-    keptSize_ = kept;
     kept_ = false;
     return complete;
 }
@@ -63,7 +42,7 @@ int MotionBlurPass::apply(Vec2 size, float blend) {
     int calls = 0;
     if (kept_ && blend > 0.0f) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, history_);
+        glBindTexture(GL_TEXTURE_2D, history_.texture());
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -80,8 +59,8 @@ int MotionBlurPass::apply(Vec2 size, float blend) {
     }
     // The picture as it now stands, at half its size, is the "before" of the next frame.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(drawing));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, historyFbo_);
-    glBlitFramebuffer(0, 0, GLint(size.x), GLint(size.y), 0, 0, GLint(keptSize_.x), GLint(keptSize_.y), GL_COLOR_BUFFER_BIT,
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, history_.framebuffer());
+    glBlitFramebuffer(0, 0, GLint(size.x), GLint(size.y), 0, 0, GLint(history_.size().x), GLint(history_.size().y), GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
     kept_ = true;

@@ -4,6 +4,7 @@
 // share and then takes the result (scaled down on the way), so moving things leave a fading,
 // softened trail. One full-screen blend and one quarter-size copy, and only while blurring.
 #include "platform/math.h"
+#include "platform/render/colour_target.h"
 #include "platform/render/gl_program.h"
 
 namespace platform::render {
@@ -27,8 +28,9 @@ public:
 private:
     bool prepare(Vec2 size);
     GlProgram program_;
-    unsigned history_ = 0, historyFbo_ = 0, vao_ = 0;
-    Vec2 size_{0, 0}, keptSize_{0, 0};
+    ColourTarget history_;  // the frames before, at a reduced size
+    unsigned vao_ = 0;
+    Vec2 size_{0, 0};  // the view size the history was made for
     bool kept_ = false;
 };
 

@@ -32,43 +32,17 @@ SkyPass::SkyPass() : sky_(shaders::kSkyVertex, shaders::kSkyFragment), stretch_(
     glGenVertexArrays(1, &vao_);
 }
 
-SkyPass::~SkyPass() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (picture_) glDeleteTextures(1, &picture_);
-    glDeleteVertexArrays(1, &vao_);
-}
-
-bool SkyPass::prepare(Vec2 size) {
-    if (fbo_ && size == size_) return true;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenTextures(1, &picture_);
-    }
-    glBindTexture(GL_TEXTURE_2D, picture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(size.x), GLsizei(size.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    GLint drawing = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
-    size_ = size;
-    return complete;
-}
+SkyPass::~SkyPass() { glDeleteVertexArrays(1, &vao_); }
 
 int SkyPass::draw(const Mat4& turnOnly, const SkyLook& look, Vec2 viewSize) {
     if (!valid()) return 0;
     const Vec2 small = glm::max(glm::ceil(viewSize / float(REDUCTION)), Vec2(1));
     GLint drawing = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-    if (!prepare(small)) return 0;
+    if ((!picture_.made() || small != picture_.size()) && !picture_.resize(small)) return 0;
     const Mat4 inverse = glm::inverse(turnOnly);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer());
     glViewport(0, 0, GLsizei(small.x), GLsizei(small.y));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -89,7 +63,7 @@ int SkyPass::draw(const Mat4& turnOnly, const SkyLook& look, Vec2 viewSize) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(stretch_.id());
-    glBindTexture(GL_TEXTURE_2D, picture_);
+    glBindTexture(GL_TEXTURE_2D, picture_.texture());
     glUniform1i(stretch_.uniform("sky"), 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);

@@ -4,6 +4,7 @@
 // at a quarter of the view's width and height into a picture of its own and then stretched
 // over the pixels the surfaces left uncovered (on the far plane, after them).
 #include "platform/math.h"
+#include "platform/render/colour_target.h"
 #include "platform/render/gl_program.h"
 
 namespace platform::render {
@@ -31,10 +32,9 @@ public:
     int draw(const Mat4& turnOnly, const SkyLook& look, Vec2 viewSize);
 
 private:
-    bool prepare(Vec2 size);
     GlProgram sky_, stretch_;
-    unsigned vao_ = 0, fbo_ = 0, picture_ = 0;
-    Vec2 size_{0, 0};
+    ColourTarget picture_;  // the sky at the reduced size
+    unsigned vao_ = 0;
 };
 
 }  // namespace platform::render
