@@ -51,6 +51,13 @@ std::optional<float> rayTriangle(glm::vec3 from, glm::vec3 ray, glm::vec3 a, glm
     return t;
 }
 
+// Both ends of the ray lie outside one of the triangle's edges on the ground plane.
+bool outsideAnEdge(const glm::vec3& edgeX, const glm::vec3& edgeZ, const glm::vec3& limit, glm::vec3 from, glm::vec3 to) {
+    for (int k = 0; k < 3; ++k)
+        if (edgeX[k] * from.x + edgeZ[k] * from.z > limit[k] && edgeX[k] * to.x + edgeZ[k] * to.z > limit[k]) return true;
+    return false;
+}
+
 }  // namespace
 
 void GroundIndex::rebuild(const World::Impl& world) {
@@ -113,6 +120,7 @@ void GroundIndex::rebuild(const World::Impl& world) {
     cellSize_ = std::max({kMinCellSize, std::sqrt(width * depth / float(kMaxCells)), width / 4096.0f, depth / 4096.0f});
     nx_ = std::max(1, int(std::ceil(width / cellSize_)));
     nz_ = std::max(1, int(std::ceil(depth / cellSize_)));
+    prepareSquares();
 
     // Counting sort of the items into their cells.
     std::vector<std::uint32_t> count(std::size_t(nx_) * std::size_t(nz_) + 1, 0);
@@ -151,8 +159,7 @@ const GroundIndex::CellLists& GroundIndex::listsFor(LayerMask mask) {
     return subset;
 }
 
-void GroundIndex::refreshBodies(const World::Impl& world) {
-    if (bodiesTakenAt_ == world.bodyEpoch) return;
+void GroundIndex::takeBodies(const World::Impl& world) {
     bodiesTakenAt_ = world.bodyEpoch;
     bodies_.clear();
     for (const auto& owned : world.bodies) {
@@ -166,7 +173,9 @@ void GroundIndex::refreshBodies(const World::Impl& world) {
 
 std::optional<GroundIndex::CellRange> GroundIndex::cellsOf(glm::vec3 lo, glm::vec3 hi) const {
     const auto cell = [this](float value, float origin, int n) {
-        return std::clamp(int(std::floor((value - origin) / cellSize_)), 0, n - 1);
+        const float at = (value - origin) / cellSize_;
+        // Kept within a cell of the grid before it becomes an int (also a NaN: to the first cell).
+        return std::clamp(floorToInt(at >= -1.0f ? std::min(at, float(n)) : -1.0f), 0, n - 1);
     };
     if (nx_ == 0 || hi.x < origin_.x || hi.z < origin_.y || lo.x > origin_.x + float(nx_) * cellSize_ ||
         lo.z > origin_.y + float(nz_) * cellSize_)
@@ -212,7 +221,6 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
                                            const QueryFilter& filter) {
     if (dirty_) rebuild(world);
     refreshBodies(world);
-    const CellLists& lists = listsFor(filter.mask);
     const glm::vec3 ray = to - from;
     const glm::vec3 lo = glm::min(from, to), hi = glm::max(from, to);
 
@@ -221,15 +229,37 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
     Collider* collider = nullptr;
     std::vector<const btCollisionObject*>& candidates = candidates_;
     candidates.clear();
+    const auto tryTriangle = [&](std::uint32_t item) {
+        const Triangle& t = triangles_[item];
+        const auto at = rayTriangle(from, ray, t.a, t.edge1, t.edge2);
+        if (!at || *at >= best) return;
+        best = *at;
+        collider = t.collider;
+        // Facing the side the ray comes from, as a ray through the world reports it.
+        normal = glm::dot(t.normal, ray) > 0.0f ? -t.normal : t.normal;
+    };
 
     if (auto r = cellsOf(lo, hi)) {
         // A ray within one cell (nearly every wheel's) meets each item once without marks.
         const bool oneCell = r->x0 == r->x1 && r->z0 == r->z1;
-        if (!oneCell && ++rayCount_ == 0) {  // the visit marks wrapped around: start them afresh
-            std::fill(visitedAt_.begin(), visitedAt_.end(), 0);
-            rayCount_ = 1;
-        }
-        walkCells(from, to, *r, [&](std::size_t cell) {
+        const std::vector<SquareItem>* square = oneCell && useSquares_ ? squareFor(ray, lo, hi, *r) : nullptr;
+        if (square) {
+            for (const SquareItem& entry : *square) {
+                if ((entry.layers & filter.mask) == 0 || !overlaps(lo, hi, entry.lo, entry.hi)) continue;
+                if (entry.item >= triangles_.size()) {
+                    candidates.push_back(shapes_[entry.item - triangles_.size()].object);
+                    continue;
+                }
+                if (outsideAnEdge(entry.edgeX, entry.edgeZ, entry.edgeLimit, from, to)) continue;
+                tryTriangle(entry.item);
+            }
+        } else {
+            const CellLists& lists = listsFor(filter.mask);
+            if (!oneCell && ++rayCount_ == 0) {  // the visit marks wrapped around: start them afresh
+                std::fill(visitedAt_.begin(), visitedAt_.end(), 0);
+                rayCount_ = 1;
+            }
+            walkCells(from, to, *r, [&](std::size_t cell) {
                 for (std::uint32_t k = lists.start[cell]; k < lists.start[cell + 1]; ++k) {
                     const CellItem& entry = lists.items[k];
                     const std::uint32_t item = entry.item;
@@ -242,15 +272,10 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
                         candidates.push_back(shapes_[item - triangles_.size()].object);
                         continue;
                     }
-                    const Triangle& t = triangles_[item];
-                    const auto at = rayTriangle(from, ray, t.a, t.edge1, t.edge2);
-                    if (!at || *at >= best) continue;
-                    best = *at;
-                    collider = t.collider;
-                    // Facing the side the ray comes from, as a ray through the world reports it.
-                    normal = glm::dot(t.normal, ray) > 0.0f ? -t.normal : t.normal;
+                    tryTriangle(item);
                 }
             });
+        }
     }
     for (const BodyBounds& body : bodies_)
         if (body.object != filter.ignore && overlaps(lo, hi, body.lo, body.hi)) candidates.push_back(body.object);

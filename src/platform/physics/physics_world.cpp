@@ -38,6 +38,7 @@ World::Impl::Impl(const WorldSettings& settings) : ground(std::make_unique<detai
     dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
     dynamics.setGravity(toBt(settings.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(settings.solverIterations, 1);
+    ground->useSquares(settings.groundSquares);
     // Static colliders only move through setWorldPose, which updates their bounds.
     dynamics.setForceUpdateAllAabbs(false);
     // A moving body's broadphase bounds reach ahead by half its size: a car then refreshes its

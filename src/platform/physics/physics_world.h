@@ -17,6 +17,9 @@ namespace platform::physics {
 struct WorldSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     int solverIterations = 10;
+    // Short, steep rays (the wheels') read small squares of the ground grid instead of whole
+    // cells. Off, they walk the cells; the answers are the same to the bit either way.
+    bool groundSquares = true;
 };
 
 // The physics scene. The engine calls step() once per fixed step (never with a time scale

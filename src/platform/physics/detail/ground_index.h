@@ -12,6 +12,13 @@
 // road) walks cell lists of only the layers it asks for: the same cells in the same order,
 // each holding the subsequence of the full cell's items on those layers, so it meets the
 // same items in the same order as a walk of the full lists that skips the others.
+//
+// A short ray that stays inside one small square of a cell (a wheel's, nearly always) reads
+// that square's list instead: the cell's items whose shape on the ground plane comes within a
+// margin of the square, in the cell's order, each triangle with its edges on the ground plane.
+// A triangle both ends of the ray lie outside one edge of cannot be hit and is passed over
+// before the full test. Everything these skip the full walk would have tested and missed, so
+// the answer is the same to the bit (the margins are far wider than the tests' rounding).
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -21,6 +28,12 @@
 
 namespace platform::physics::detail {
 
+// floor(v) as an int, for |v| below 2^31 (the grid's cell and square numbers): without a call.
+inline int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i) ? 1 : 0);
+}
+
 class GroundIndex {
 public:
     // Static colliders were added, removed or moved: sort them again before the next ray.
@@ -28,8 +41,13 @@ public:
 
     // Before a ray: where the bodies are. Their bounds are taken again only when a body
     // moved, came or went since the last time (the world counts that in bodyEpoch).
-    void refreshBodies(const World::Impl& world);
+    void refreshBodies(const World::Impl& world) {
+        if (bodiesTakenAt_ != world.bodyEpoch) takeBodies(world);
+    }
     // The closest solid hit on the segment, as World::raycast finds it.
+    // squares: whether short rays may read the squares' lists (off, every ray walks the
+    // cells; the answers are the same).
+    void useSquares(bool on) { useSquares_ = on; }
     std::optional<RayHit> raycast(const World::Impl& world, glm::vec3 from, glm::vec3 to, const QueryFilter& filter);
     // Whether a triangle of the static mesh collider has bounds that meet the box lo..hi, the
     // bounds of the body asking (a car asks this of the road, verge, terrain and walls every
@@ -51,6 +69,15 @@ private:
         std::uint32_t item;
         LayerMask layers;  // its collider's layer bit
     };
+    // An item of a square's list. The edges: a point (x, z) with edgeX·x + edgeZ·z > edgeLimit
+    // for one of them lies outside the triangle by more than the margin (a triangle seen
+    // edge-on from above, a wall's, and a static shape have limits that nothing exceeds).
+    struct SquareItem {
+        glm::vec3 lo, hi;
+        std::uint32_t item;
+        LayerMask layers;
+        glm::vec3 edgeX, edgeZ, edgeLimit;
+    };
     struct StaticShape {
         const btCollisionObject* object;
     };
@@ -69,6 +96,7 @@ private:
     };
 
     void rebuild(const World::Impl& world);
+    void takeBodies(const World::Impl& world);
     // The lists holding every item a ray on the mask may hit, made on first use.
     const CellLists& listsFor(LayerMask mask);
     std::optional<CellRange> cellsOf(glm::vec3 lo, glm::vec3 hi) const;
@@ -76,7 +104,25 @@ private:
     template <class Visit>
     void walkCells(glm::vec3 from, glm::vec3 to, const CellRange& range, Visit&& visit) const;
 
+    // The list of the square holding the ray's ground projection, or nullptr when the ray
+    // leaves its square (or the cell has no squares): then the cell is walked.
+    const std::vector<SquareItem>* squareFor(glm::vec3 ray, glm::vec3 lo, glm::vec3 hi, const CellRange& cell) {
+        if (!(ray.y * ray.y >= 0.75f * (ray.x * ray.x + ray.y * ray.y + ray.z * ray.z))) return nullptr;  // 30° off
+        const int n = squaresPerSide_;
+        const int a = floorToInt((lo.x - origin_.x) * inverseSquareSize_) - cell.x0 * n;
+        const int b = floorToInt((lo.z - origin_.y) * inverseSquareSize_) - cell.z0 * n;
+        if (a < 0 || a >= n || b < 0 || b >= n || floorToInt((hi.x - origin_.x) * inverseSquareSize_) - cell.x0 * n != a ||
+            floorToInt((hi.z - origin_.y) * inverseSquareSize_) - cell.z0 * n != b)
+            return nullptr;
+        const std::size_t cellIndex = std::size_t(cell.z0) * std::size_t(nx_) + std::size_t(cell.x0);
+        if (squaresOf_[cellIndex] == kNoSquares) buildSquares(cellIndex, cell.x0, cell.z0);
+        return &squares_[squaresOf_[cellIndex] + std::size_t(b * n + a)];
+    }
+    void prepareSquares();  // after the cells are laid out: no square lists yet
+    void buildSquares(std::size_t cell, int i, int j);
+
     bool dirty_ = true;
+    bool useSquares_ = true;
     std::vector<Triangle> triangles_;
     std::vector<StaticShape> shapes_;
     // Grid over x and z: cell (i, j) is list j*nx+i of the CellLists; an item below
@@ -93,6 +139,15 @@ private:
     std::vector<BodyBounds> bodies_;
     std::uint64_t bodiesTakenAt_ = 0;  // the world's bodyEpoch when bodies_ was taken; 0 never
     std::vector<const btCollisionObject*> candidates_;  // shapes and bodies a ray's bounds touch
+    // Squares: each cell split into squaresPerSide_² squares, their lists made the first time a
+    // ray asks for the cell. squaresOf_[cell] is the cell's first square in squares_, or
+    // kNoSquares before that.
+    static constexpr std::uint32_t kNoSquares = ~std::uint32_t(0);
+    int squaresPerSide_ = 1;
+    float squareSize_ = 1.0f, inverseSquareSize_ = 1.0f;
+    float squareMargin_ = 0.0f;   // m a triangle may lie off a square and still be listed
+    std::vector<std::uint32_t> squaresOf_;
+    std::vector<std::vector<SquareItem>> squares_;
     // What meshNearBody found last for a body and a mesh; emptied when the grid is rebuilt.
     struct MeshAnswer {
         bool known = false;
