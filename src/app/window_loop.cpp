@@ -27,6 +27,8 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
     auto window = platform::Window::open("Gridline", 1280, 720, controllerDatabases);
     if (!window) return std::nullopt;
     engine.setPresenting(true);
+    // Frames and physics steps do not line up: moving bodies are drawn between two steps.
+    engine.setInterpolatesPoses(true);
     platform::render::SceneRenderer world(engine);
     window->setFullscreen(platform::DisplayOptions::fullscreen(engine.prefs()));
     world.setResolutionScale(platform::DisplayOptions::resolutionScale(engine.prefs()));
@@ -94,6 +96,7 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
         window->present();
     }
     engine.setPresenting(false);
+    engine.setInterpolatesPoses(false);
     return status;
 }
 

@@ -59,6 +59,8 @@ bool Engine::boot(const std::string& firstScene) { return scenes_.loadNow(firstS
 //  5. fixed steps, as many as the game time owes (accumulator): each runs every
 //     component's fixed step, then the services (physics and its trigger and
 //     contact reports), then routines waiting for the next fixed step
+//     then the services hear how far into the next step the frame ends (a window draws
+//     moving bodies that far between their last two poses)
 //  6. start steps of components added during the fixed steps
 //  7. per-frame steps
 //  8. routines waiting for the next frame or for a time
@@ -90,6 +92,8 @@ void Engine::frame(double realSeconds) {
         time_.inFixedStep = false;
         scene_->routines().resumeAfterFixedStep();
     }
+    const double share = fixedStepShare();
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->afterFixedSteps(share);
 
     scene_->runPendingStarts();
     scene_->runUpdate();
@@ -99,6 +103,11 @@ void Engine::frame(double realSeconds) {
     scene_->runDestroyQueue();
     scenes_.runPending();
     time_.inFrame = false;
+}
+
+double Engine::fixedStepShare() const {
+    if (time_.fixedDeltaTime <= 0) return 0.0;
+    return std::clamp(fixedAccumulator_ / time_.fixedDeltaTime, 0.0, 1.0);
 }
 
 void Engine::runFor(double gameSeconds) {

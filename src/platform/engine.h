@@ -35,6 +35,9 @@ public:
     virtual ~EngineService() = default;
     virtual void beforeFrame() {}              // after the frame's input arrived, before any step
     virtual void afterFixedStep(double dt) {}  // after the fixed steps of components
+    // After all of the frame's fixed steps, before the per-frame steps: `stepShare` is the
+    // part of a fixed step that game time has run past the last one (0 up to 1).
+    virtual void afterFixedSteps(double stepShare) {}
     virtual void afterFrame(double realDt) {}  // after late steps
     virtual void onSceneReplaced() {}
 };
@@ -100,6 +103,12 @@ public:
     // needs (placing wheel models, skid volumes) is done only while this is on.
     bool presenting() const { return presenting_; }
     void setPresenting(bool on) { presenting_ = on; }
+    // A window draws moving bodies between their last two physics steps, so motion is smooth
+    // when frames and fixed steps do not line up. Headless games never do.
+    bool interpolatesPoses() const { return interpolatesPoses_; }
+    void setInterpolatesPoses(bool on) { interpolatesPoses_ = on; }
+    // How far game time has run into the next fixed step, as a share of the step (0..1).
+    double fixedStepShare() const;
     // Screen dimming: -1 = never sleep.
     void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
     int sleepTimeout() const { return sleepTimeout_; }
@@ -123,6 +132,7 @@ private:
     double frameSeconds_;
     bool quitRequested_ = false;
     bool presenting_ = false;
+    bool interpolatesPoses_ = false;
     int sleepTimeout_ = 0;
 };
 

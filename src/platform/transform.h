@@ -23,6 +23,11 @@ public:
     void setLocalPosition(const Vec3& p) { localPosition_ = p; }
     void setLocalRotation(const Quat& r) { localRotation_ = glm::normalize(r); }
     void setLocalScale(const Vec3& s) { localScale_ = s; }
+    // Puts back a pose read from localPosition() and localRotation(), bit for bit.
+    void restoreLocalPose(const Vec3& p, const Quat& r) {
+        localPosition_ = p;
+        localRotation_ = r;
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
     void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
 

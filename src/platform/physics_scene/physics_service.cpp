@@ -54,12 +54,36 @@ std::optional<RaycastHit> PhysicsService::toSceneHit(const std::optional<physics
 //  4. trigger enter/exit, then contacts, to the components of the objects involved
 void PhysicsService::afterFixedStep(double dt) {
     takeOverMovedObjects();
+    const bool drawBetween = engine_.interpolatesPoses();
+    if (drawBetween)
+        for (Rigidbody* rb : bodies_) rb->drawnPose().noteStepStart(*rb->bodyHandle());
     world_.step(float(dt));
     ++steps_;
     writeBackPoses();
+    if (drawBetween)
+        for (Rigidbody* rb : bodies_) rb->drawnPose().noteStepEnd(*rb->bodyHandle());
     collectEvents();
     dispatchTriggers();
     dispatchContacts();
+}
+
+// A window's frame: between the last two steps by the share of a step game time has run
+// past the last one. Every body is looked at before any moves, because moving a parent
+// moves the bodies below it.
+void PhysicsService::afterFixedSteps(double stepShare) {
+    if (!engine_.interpolatesPoses()) return;
+    for (Rigidbody* rb : bodies_) rb->drawnPose().hold(*rb);
+    for (Rigidbody* rb : bodies_) rb->drawnPose().drawBetweenSteps(*rb, float(stepShare));
+    for (Rigidbody* rb : bodies_) rb->drawnPose().rememberDrawn(*rb);
+    drawnBetweenSteps_ = true;
+}
+
+// Everything from here to the frame's fixed steps sees the physics poses again.
+void PhysicsService::beforeFrame() {
+    if (!drawnBetweenSteps_) return;
+    drawnBetweenSteps_ = false;
+    for (Rigidbody* rb : bodies_) rb->drawnPose().noteMoves(*rb);
+    for (Rigidbody* rb : bodies_) rb->drawnPose().putBack(*rb);
 }
 
 void PhysicsService::takeOverMovedObjects() {

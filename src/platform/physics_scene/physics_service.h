@@ -5,6 +5,10 @@
 // to their objects and tells the components of the objects involved about trigger volumes
 // entered and left and about contacts.
 //
+// In a window (Engine::interpolatesPoses) moving bodies are drawn between their last two
+// steps after the frame's fixed steps, and put back where physics has them before the next
+// frame's (see DrawnPose); headless, objects always stand at their physics pose.
+//
 //   auto& physics = engine.service<PhysicsService>();
 //   if (auto hit = physics.raycast(origin, Vec3(0, -1, 0), 10.0f)) ...
 #include <cstdint>
@@ -54,7 +58,9 @@ public:
     // Physics steps taken so far.
     int64_t steps() const { return steps_; }
 
+    void beforeFrame() override;
     void afterFixedStep(double dt) override;
+    void afterFixedSteps(double stepShare) override;
 
     // --- kept up to date by the physics components ---
     void addBody(Rigidbody& body);
@@ -96,6 +102,7 @@ private:
     std::vector<PendingTrigger> pendingTriggers_;
     std::vector<PendingContact> pendingContacts_;
     int64_t steps_ = 0;
+    bool drawnBetweenSteps_ = false;   // objects stand at drawn poses until the next frame
 };
 
 }  // namespace platform

@@ -75,6 +75,7 @@ void Rigidbody::createBody() {
     body_ = &service().world().createBody(desc);
     if (continuousCollision) body_->setContinuousCollision(true);
     rememberObjectPose(desc.position, desc.rotation);
+    drawnPose_.forgetSteps();
     service().addBody(*this);
 
     // Everything below that belongs to this body joins it, whichever switched on first.
@@ -88,6 +89,10 @@ void Rigidbody::createBody() {
 
 void Rigidbody::destroyBody() {
     if (!body_) return;
+    // An object drawn between steps is left where physics had it.
+    drawnPose_.noteMoves(*this);
+    drawnPose_.putBack(*this);
+    drawnPose_.forgetSteps();
     physics::RigidBody* gone = body_;
     body_ = nullptr;
     // The world takes the colliders, wheels and joints with the body.

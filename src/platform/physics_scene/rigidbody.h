@@ -11,6 +11,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics_scene/drawn_pose.h"
 
 namespace platform {
 
@@ -94,6 +95,11 @@ public:
     bool objectMovedSinceWriteBack(Vec3 position, Quat rotation) const {
         return position != lastPosition_ || rotation != lastRotation_;
     }
+    Vec3 writtenPosition() const { return lastPosition_; }
+    Quat writtenRotation() const { return lastRotation_; }
+    // Where a window draws the body between physics steps (see DrawnPose).
+    DrawnPose& drawnPose() { return drawnPose_; }
+    const DrawnPose& drawnPose() const { return drawnPose_; }
 
 private:
     PhysicsService& service();
@@ -107,6 +113,7 @@ private:
     int depth_ = 0;
     Vec3 lastPosition_{0.0f};
     Quat lastRotation_ = identityRotation();
+    DrawnPose drawnPose_;
     std::vector<ColliderComponent*> colliders_;
     std::vector<WheelColliderComponent*> wheels_;
     std::vector<SpringJointComponent*> joints_;

@@ -131,6 +131,15 @@ bool WheelColliderComponent::getGroundHit(WheelContact& contact) const {
     contact.forwardSlip = hit.forwardSlip;
     contact.sidewaysSlip = -hit.sidewaysSlip;
     contact.collider = hit.collider ? static_cast<ColliderComponent*>(hit.collider->userData()) : nullptr;
+    // Between steps a window draws the car a little behind its physics pose; the contact
+    // is shown under the drawn wheel (skid marks, smoke).
+    if (body_ && body_->drawnPose().drawn()) {
+        const DrawnPose& drawn = body_->drawnPose();
+        contact.point = drawn.point(contact.point);
+        contact.normal = drawn.direction(contact.normal);
+        contact.forwardDir = drawn.direction(contact.forwardDir);
+        contact.sidewaysDir = drawn.direction(contact.sidewaysDir);
+    }
     return true;
 }
 
@@ -141,6 +150,11 @@ float WheelColliderComponent::currentSprungMass() const { return handle_ ? handl
 void WheelColliderComponent::getWorldPose(Vec3& position, Quat& rotation) const {
     if (handle_) {
         handle_->getWorldPose(position, rotation);
+        // On the body as drawn, so a visible wheel does not run ahead of its car.
+        if (body_ && body_->drawnPose().drawn()) {
+            position = body_->drawnPose().point(position);
+            rotation = body_->drawnPose().rotation(rotation);
+        }
         return;
     }
     position = transform().position();
