@@ -60,7 +60,9 @@ int runAiRaceTool(const AiRaceToolOptions& options, std::ostream& out, std::ostr
         << "; navigation mesh " << (nav.fromCache ? "loaded" : "built") << " in " << int(nav.seconds * 1000.0 + 0.5) << " ms\n";
 
     if (options.window) {
-        auto shown = runWindowed(*game.engine, {options.seconds.value_or(1e12) + game.engine->time().time, options.screenshot});
+        auto shown = runWindowed(*game.engine, {.seconds = options.seconds.value_or(1e12) + game.engine->time().time,
+                                                  .screenshot = options.screenshot,
+                                                  .frameLog = options.frameLog});
         if (shown) return *shown;
         err << "gridline: --ai-race: no window could be opened; the race is run headless\n";
     }

@@ -24,6 +24,7 @@ struct AiRaceToolOptions {
     bool window = false;
     std::optional<std::string> screenshot;
     bool poseHash = false;                  // print the hash of every car's pose each second (pose_hash.h)
+    std::optional<std::string> frameLog;    // with a window: a line per frame shown (frame_log.h)
 };
 
 int runAiRaceTool(const AiRaceToolOptions& options, std::ostream& out, std::ostream& err);

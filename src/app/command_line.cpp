@@ -25,11 +25,11 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png]\n"
+    "usage: gridline [--data-dir DIR] [--seed N] [--assets DIR] [--seconds N] [--screenshot FILE.png] [--frame-log FILE]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--seconds N] [--script FILE] [--autoplay] [--pose-hash]\n"
     "       gridline [--data-dir DIR] --script FILE [--seconds N] --screenshot FILE.png   (what the script left on the screen, N s later)\n"
-    "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png] [--pose-hash]\n"
-    "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png] [--pose-hash]\n"
+    "       gridline [--data-dir DIR] [--headless] --drive CAR [--track LEVEL] [--seconds N] [--screenshot FILE.png] [--frame-log FILE] [--pose-hash]\n"
+    "       gridline [--data-dir DIR] [--seed N] [--headless] --ai-race LEVEL [--cars N] [--laps N] [--car CAR] [--seconds N] [--screenshot FILE.png] [--frame-log FILE] [--pose-hash]\n"
     "       gridline [--data-dir DIR] [--seed N] --headless [--autoplay] --monkey SECONDS [--monkey-actions N] | --monkey-replay FILE   (random play with checks)\n"
     "       gridline [--data-dir DIR] prefs list | get KEY | set [--int|--float|--text] KEY VALUE | delete KEY\n";
 
@@ -38,6 +38,7 @@ struct CommandLine {
     std::optional<std::string> assetsDir;
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
+    std::optional<std::string> frameLog;
     uint64_t seed = 1;
     bool headless = false;
     bool autoplay = false;  // the player's side plays itself
@@ -80,6 +81,8 @@ std::optional<CommandLine> parse(int argc, char** argv, std::string& error) {
             if (!(cl.script = value("a file"))) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!(cl.screenshot = value("a PNG file"))) return std::nullopt;
+        } else if (a == "--frame-log") {
+            if (!(cl.frameLog = value("a file"))) return std::nullopt;
         } else if (a == "--drive") {
             if (!(cl.drive = value("a car"))) return std::nullopt;
         } else if (a == "--track") {
@@ -209,7 +212,7 @@ int runGame(const CommandLine& cl) {
         if (hasher) std::printf("%s\n", hasher->summary().c_str());
         return 0;
     }
-    if (auto status = runWindowed(engine, {cl.seconds, cl.screenshot, game.dataDir, game.dataDir})) return *status;
+    if (auto status = runWindowed(engine, {cl.seconds, cl.screenshot, game.dataDir, game.dataDir, cl.frameLog})) return *status;
     std::printf("gridline: no window could be opened; running headless in real time (Ctrl-C to stop)\n");
     // Real time, paced by the wall clock, until the game quits or the time is up.
     auto frame = std::chrono::duration<double>(engine.frameSeconds());
@@ -236,7 +239,8 @@ int runCommandLine(int argc, char** argv) {
     if (cl->drive)
         return runDriveTool({.car = *cl->drive, .seconds = cl->seconds.value_or(60.0), .dataDir = cl->dataDir,
                              .assetsDir = cl->assetsDir, .seed = cl->seed, .window = !cl->headless,
-                             .screenshot = cl->screenshot, .track = cl->track, .poseHash = cl->poseHash},
+                             .screenshot = cl->screenshot, .track = cl->track, .poseHash = cl->poseHash,
+                             .frameLog = cl->frameLog},
                             std::cout, std::cerr);
     if (cl->monkey || cl->monkeyReplay) {
         if (!cl->headless) {
@@ -250,7 +254,7 @@ int runCommandLine(int argc, char** argv) {
     if (cl->aiRace)
         return runAiRaceTool({.level = *cl->aiRace, .cars = cl->cars, .laps = cl->laps, .seed = cl->seed, .car = cl->car, .seconds = cl->seconds,
                               .dataDir = cl->dataDir, .assetsDir = cl->assetsDir, .window = !cl->headless,
-                              .screenshot = cl->screenshot, .poseHash = cl->poseHash},
+                              .screenshot = cl->screenshot, .poseHash = cl->poseHash, .frameLog = cl->frameLog},
                              std::cout, std::cerr);
     return runGame(*cl);
 }

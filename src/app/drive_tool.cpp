@@ -26,7 +26,7 @@ int driveTrack(platform::Engine& engine, const DriveToolOptions& options, const 
         return 1;
     }
     if (options.window) {
-        auto shown = runWindowed(engine, {options.seconds, options.screenshot});
+        auto shown = runWindowed(engine, {.seconds = options.seconds, .screenshot = options.screenshot, .frameLog = options.frameLog});
         if (shown) return *shown;
         err << "gridline: --drive: no window could be opened; the drive is printed instead\n";
     }
@@ -81,7 +81,7 @@ int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostrea
     }
     const auto& car = session->controller();
     if (options.window) {
-        auto shown = runWindowed(engine, {options.seconds, options.screenshot});
+        auto shown = runWindowed(engine, {.seconds = options.seconds, .screenshot = options.screenshot, .frameLog = options.frameLog});
         if (shown) return *shown;
         err << "gridline: --drive: no window could be opened; the drive is printed instead\n";
     }

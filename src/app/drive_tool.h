@@ -22,6 +22,7 @@ struct DriveToolOptions {
     std::optional<std::string> screenshot;  // with a window: save the last frame, then stop
     std::optional<std::string> track;       // a level's track instead of the test loop
     bool poseHash = false;                  // print the hash of the car's pose each second (pose_hash.h)
+    std::optional<std::string> frameLog;    // with a window: a line per frame shown (frame_log.h)
 };
 
 int runDriveTool(const DriveToolOptions& options, std::ostream& out, std::ostream& err);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/frame_log.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal_output.h"
 #include "platform/log.h"
@@ -46,6 +47,8 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
     auto last = std::chrono::steady_clock::now();
     int status = 0;
     int screenshots = 0;
+    std::optional<FrameLog> frameLog;
+    if (options.frameLog) frameLog.emplace(*options.frameLog);
     while (!engine.quitRequested()) {
         if (!window->pumpEvents(engine.input())) break;
         auto now = std::chrono::steady_clock::now();
@@ -82,6 +85,7 @@ std::optional<int> runWindowed(platform::Engine& engine, const WindowOptions& op
             glClearColor(0.09f, 0.11f, 0.16f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
+        if (frameLog) frameLog->write(engine, world);
         renderer.draw(size);
         if (options.screenshotDir && engine.input().getKeyDown("F12")) {
             std::string file = *options.screenshotDir + "/screenshot-" + std::to_string(++screenshots) + ".png";

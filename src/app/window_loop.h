@@ -12,6 +12,7 @@ struct WindowOptions {
     std::optional<std::string> screenshot;   // save the last frame here, then stop
     std::optional<std::string> screenshotDir;  // F12 saves "screenshot-N.png" here
     std::optional<std::string> dataDir;        // the player's: a gamecontrollerdb.txt there is used
+    std::optional<std::string> frameLog;       // a line per frame shown (frame_log.h)
 };
 
 // The exit status; nothing when no window could be opened (the caller runs headless).

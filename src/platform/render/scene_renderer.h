@@ -36,6 +36,8 @@ public:
     // Draw calls of the last frame drawn (for the frame-time benchmark).
     int drawCalls() const { return drawCalls_; }
     int vertices() const { return vertices_; }
+    // The camera drawn last (on top) in the last frame; nullptr when none was drawn.
+    const Camera* topCamera() const { return cameras_.empty() ? nullptr : cameras_.back(); }
 
 private:
     struct Sun {
