@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/log.h"
 #include "platform/scene_builder.h"
@@ -21,10 +22,16 @@ Engine::Engine(EngineConfig config)
     });
 }
 
+size_t Engine::nextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Engine::~Engine() {
     // Objects go first: their components may still talk to services as they are destroyed.
     scene_.reset();
     serviceOrder_.clear();
+    serviceBySlot_.clear();
     services_.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <typeindex>
+#include <vector>
 #include <string>
 
 #include "platform/clock.h"
@@ -80,20 +81,20 @@ public:
     // T(Engine&) and stepped with the loop. They live as long as the engine.
     template <class T>
     T& service() {
-        auto it = services_.find(typeid(T));
-        if (it == services_.end()) {
-            auto created = std::make_unique<T>(*this);
-            T& ref = *created;
-            serviceOrder_.push_back(created.get());
-            services_.emplace(typeid(T), std::move(created));
-            return ref;
-        }
-        return static_cast<T&>(*it->second);
+        const size_t slot = serviceSlot<T>();
+        if (slot < serviceBySlot_.size() && serviceBySlot_[slot]) return static_cast<T&>(*serviceBySlot_[slot]);
+        auto created = std::make_unique<T>(*this);
+        T& ref = *created;
+        serviceOrder_.push_back(created.get());
+        services_.emplace(typeid(T), std::move(created));
+        if (slot >= serviceBySlot_.size()) serviceBySlot_.resize(slot + 1, nullptr);
+        serviceBySlot_[slot] = &ref;
+        return ref;
     }
     template <class T>
     T* findService() {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = serviceSlot<T>();
+        return slot < serviceBySlot_.size() ? static_cast<T*>(serviceBySlot_[slot]) : nullptr;
     }
 
     // Application-level requests components can make.
@@ -114,6 +115,15 @@ public:
     int sleepTimeout() const { return sleepTimeout_; }
 
 private:
+    // Every service type gets a small number on its first use (shared by all engines), so a
+    // look-up, which components make every frame, is an index instead of a search by type.
+    static size_t nextServiceSlot();
+    template <class T>
+    static size_t serviceSlot() {
+        static const size_t slot = nextServiceSlot();
+        return slot;
+    }
+
     GameObject* instantiateAt(std::string_view resourcePath, std::optional<std::pair<Vec3, Quat>> pose, Transform* parent);
 
     EngineConfig config_;
@@ -128,6 +138,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<EngineService*> serviceOrder_;
+    std::vector<EngineService*> serviceBySlot_;
     double fixedAccumulator_ = 0;
     double frameSeconds_;
     bool quitRequested_ = false;
