@@ -239,43 +239,41 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
         normal = glm::dot(t.normal, ray) > 0.0f ? -t.normal : t.normal;
     };
 
-    if (auto r = cellsOf(lo, hi)) {
-        // A ray within one cell (nearly every wheel's) meets each item once without marks.
+    const SquareItem *squareBegin = nullptr, *squareEnd = nullptr;
+    if (useSquares_ && nx_ > 0 && squareOf(ray, lo, hi, squareBegin, squareEnd)) {
+        for (const SquareItem* entry = squareBegin; entry != squareEnd; ++entry) {
+            if ((entry->layers & filter.mask) == 0 || !overlaps(lo, hi, entry->lo, entry->hi)) continue;
+            if (entry->item >= triangles_.size()) {
+                candidates.push_back(shapes_[entry->item - triangles_.size()].object);
+                continue;
+            }
+            if (outsideAnEdge(entry->edgeX, entry->edgeZ, entry->edgeLimit, from, to)) continue;
+            tryTriangle(entry->item);
+        }
+    } else if (auto r = cellsOf(lo, hi)) {
+        // A ray within one cell meets each item once without marks.
         const bool oneCell = r->x0 == r->x1 && r->z0 == r->z1;
-        const std::vector<SquareItem>* square = oneCell && useSquares_ ? squareFor(ray, lo, hi, *r) : nullptr;
-        if (square) {
-            for (const SquareItem& entry : *square) {
+        const CellLists& lists = listsFor(filter.mask);
+        if (!oneCell && ++rayCount_ == 0) {  // the visit marks wrapped around: start them afresh
+            std::fill(visitedAt_.begin(), visitedAt_.end(), 0);
+            rayCount_ = 1;
+        }
+        walkCells(from, to, *r, [&](std::size_t cell) {
+            for (std::uint32_t k = lists.start[cell]; k < lists.start[cell + 1]; ++k) {
+                const CellItem& entry = lists.items[k];
+                const std::uint32_t item = entry.item;
                 if ((entry.layers & filter.mask) == 0 || !overlaps(lo, hi, entry.lo, entry.hi)) continue;
-                if (entry.item >= triangles_.size()) {
-                    candidates.push_back(shapes_[entry.item - triangles_.size()].object);
+                if (!oneCell) {
+                    if (visitedAt_[item] == rayCount_) continue;
+                    visitedAt_[item] = rayCount_;
+                }
+                if (item >= triangles_.size()) {
+                    candidates.push_back(shapes_[item - triangles_.size()].object);
                     continue;
                 }
-                if (outsideAnEdge(entry.edgeX, entry.edgeZ, entry.edgeLimit, from, to)) continue;
-                tryTriangle(entry.item);
+                tryTriangle(item);
             }
-        } else {
-            const CellLists& lists = listsFor(filter.mask);
-            if (!oneCell && ++rayCount_ == 0) {  // the visit marks wrapped around: start them afresh
-                std::fill(visitedAt_.begin(), visitedAt_.end(), 0);
-                rayCount_ = 1;
-            }
-            walkCells(from, to, *r, [&](std::size_t cell) {
-                for (std::uint32_t k = lists.start[cell]; k < lists.start[cell + 1]; ++k) {
-                    const CellItem& entry = lists.items[k];
-                    const std::uint32_t item = entry.item;
-                    if ((entry.layers & filter.mask) == 0 || !overlaps(lo, hi, entry.lo, entry.hi)) continue;
-                    if (!oneCell) {
-                        if (visitedAt_[item] == rayCount_) continue;
-                        visitedAt_[item] = rayCount_;
-                    }
-                    if (item >= triangles_.size()) {
-                        candidates.push_back(shapes_[item - triangles_.size()].object);
-                        continue;
-                    }
-                    tryTriangle(item);
-                }
-            });
-        }
+        });
     }
     for (const BodyBounds& body : bodies_)
         if (body.object != filter.ignore && overlaps(lo, hi, body.lo, body.hi)) candidates.push_back(body.object);

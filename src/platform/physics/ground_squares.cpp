@@ -14,7 +14,7 @@ constexpr float kSquareSize = 1.0f;      // m wanted; a cell holds a whole numbe
 constexpr int kMostSquaresPerSide = 16;
 // A triangle gets edges (may be passed over by its edges) only if it is no steeper than this
 // (|normal.y| at least); a ray reads a square only if it is within 30° of the vertical
-// (GroundIndex::squareFor). Between them the ray meets such a triangle at least 10° off its
+// (GroundIndex::squareOf). Between them the ray meets such a triangle at least 10° off its
 // plane, so the full test's rounding moves the point it accepts by far less than the margin.
 constexpr float kFlatEnoughNormalY = 0.64f;   // 50° slope
 
@@ -56,21 +56,21 @@ bool boxOutside(const Edges& e, float x0, float z0, float x1, float z1) {
 void GroundIndex::prepareSquares() {
     squaresPerSide_ = std::clamp(int(std::lround(cellSize_ / kSquareSize)), 1, kMostSquaresPerSide);
     squareSize_ = cellSize_ / float(squaresPerSide_);
+    inverseCellSize_ = 1.0f / cellSize_;
     // Far from the origin floats are coarser: keep the margin well above their rounding there.
     const float reach = std::max({std::fabs(origin_.x), std::fabs(origin_.y), std::fabs(origin_.x + float(nx_) * cellSize_),
                                   std::fabs(origin_.y + float(nz_) * cellSize_)});
     squareMargin_ = std::max(0.01f, 1e-5f * reach);
-    inverseSquareSize_ = 1.0f / squareSize_;
+    insideCell_ = squareMargin_ / cellSize_;
     squaresOf_.assign(std::size_t(nx_) * std::size_t(nz_), kNoSquares);
-    squares_.clear();
+    squareStart_.clear();
+    squareItems_.clear();
 }
 
 void GroundIndex::buildSquares(std::size_t cell, int i, int j) {
     const int n = squaresPerSide_;
-    squaresOf_[cell] = std::uint32_t(squares_.size());
-    squares_.resize(squares_.size() + std::size_t(n) * std::size_t(n));
-    std::vector<SquareItem>* first = &squares_[squaresOf_[cell]];
     const float m = squareMargin_;
+    squareScratch_.clear();
     for (std::uint32_t k = all_.start[cell]; k < all_.start[cell + 1]; ++k) {
         const CellItem& entry = all_.items[k];
         Edges edges;
@@ -92,9 +92,21 @@ void GroundIndex::buildSquares(std::size_t cell, int i, int j) {
                 const float z0 = origin_.y + float(j * n + b) * squareSize_ - m, z1 = z0 + squareSize_ + 2.0f * m;
                 if (entry.hi.x < x0 || entry.lo.x > x1 || entry.hi.z < z0 || entry.lo.z > z1) continue;
                 if (boxOutside(edges, x0, z0, x1, z1)) continue;
-                first[b * n + a].push_back({entry.lo, entry.hi, entry.item, entry.layers, edges.x, edges.z, edges.limit});
+                squareScratch_.push_back({b * n + a, {entry.lo, entry.hi, entry.item, entry.layers, edges.x, edges.z, edges.limit}});
             }
     }
+    // By square (a counting sort), each square's items in the cell's order.
+    squaresOf_[cell] = std::uint32_t(squareStart_.size());
+    const std::size_t base = squareItems_.size(), first = squareStart_.size();
+    squareStart_.resize(first + std::size_t(n) * std::size_t(n) + 1, 0);
+    std::uint32_t* start = &squareStart_[first];
+    for (const auto& [square, item] : squareScratch_) ++start[square + 1];
+    start[0] = std::uint32_t(base);
+    for (int square = 0; square < n * n; ++square) start[square + 1] += start[square];
+    squareItems_.resize(base + squareScratch_.size());
+    std::vector<std::uint32_t>& fill = squareFill_;
+    fill.assign(start, start + n * n);
+    for (const auto& [square, item] : squareScratch_) squareItems_[fill[std::size_t(square)]++] = item;
 }
 
 }  // namespace platform::physics::detail

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/detail/world_internals.h"
@@ -106,17 +107,28 @@ private:
 
     // The list of the square holding the ray's ground projection, or nullptr when the ray
     // leaves its square (or the cell has no squares): then the cell is walked.
-    const std::vector<SquareItem>* squareFor(glm::vec3 ray, glm::vec3 lo, glm::vec3 hi, const CellRange& cell) {
-        if (!(ray.y * ray.y >= 0.75f * (ray.x * ray.x + ray.y * ray.y + ray.z * ray.z))) return nullptr;  // 30° off
-        const int n = squaresPerSide_;
-        const int a = floorToInt((lo.x - origin_.x) * inverseSquareSize_) - cell.x0 * n;
-        const int b = floorToInt((lo.z - origin_.y) * inverseSquareSize_) - cell.z0 * n;
-        if (a < 0 || a >= n || b < 0 || b >= n || floorToInt((hi.x - origin_.x) * inverseSquareSize_) - cell.x0 * n != a ||
-            floorToInt((hi.z - origin_.y) * inverseSquareSize_) - cell.z0 * n != b)
-            return nullptr;
-        const std::size_t cellIndex = std::size_t(cell.z0) * std::size_t(nx_) + std::size_t(cell.x0);
-        if (squaresOf_[cellIndex] == kNoSquares) buildSquares(cellIndex, cell.x0, cell.z0);
-        return &squares_[squaresOf_[cellIndex] + std::size_t(b * n + a)];
+    // The items of the square holding the ray's ground projection, when the ray is within
+    // 30° of the vertical and its bounds lie inside one square, well inside one cell (so the
+    // cell walk would read that one cell); else false, and the cell is walked.
+    bool squareOf(glm::vec3 ray, glm::vec3 lo, glm::vec3 hi, const SquareItem*& begin, const SquareItem*& end) {
+        if (!(ray.y * ray.y >= 0.75f * (ray.x * ray.x + ray.y * ray.y + ray.z * ray.z))) return false;
+        const float x0 = (lo.x - origin_.x) * inverseCellSize_, x1 = (hi.x - origin_.x) * inverseCellSize_;
+        const float z0 = (lo.z - origin_.y) * inverseCellSize_, z1 = (hi.z - origin_.y) * inverseCellSize_;
+        if (!(x0 >= 0.0f && z0 >= 0.0f && x1 < float(nx_) && z1 < float(nz_))) return false;  // also a NaN
+        const int i = static_cast<int>(x0), j = static_cast<int>(z0);
+        // Well inside the cell, the cell walk's own numbers (by a division) are the same.
+        const float fx0 = x0 - float(i), fx1 = x1 - float(i), fz0 = z0 - float(j), fz1 = z1 - float(j);
+        if (!(fx0 >= insideCell_ && fz0 >= insideCell_ && fx1 <= 1.0f - insideCell_ && fz1 <= 1.0f - insideCell_))
+            return false;
+        const float n = float(squaresPerSide_);
+        const int a = static_cast<int>(fx0 * n), b = static_cast<int>(fz0 * n);
+        if (static_cast<int>(fx1 * n) != a || static_cast<int>(fz1 * n) != b) return false;
+        const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
+        if (squaresOf_[cell] == kNoSquares) buildSquares(cell, i, j);
+        const std::uint32_t* start = &squareStart_[squaresOf_[cell] + std::size_t(b * squaresPerSide_ + a)];
+        begin = squareItems_.data() + start[0];
+        end = squareItems_.data() + start[1];
+        return true;
     }
     void prepareSquares();  // after the cells are laid out: no square lists yet
     void buildSquares(std::size_t cell, int i, int j);
@@ -140,14 +152,20 @@ private:
     std::uint64_t bodiesTakenAt_ = 0;  // the world's bodyEpoch when bodies_ was taken; 0 never
     std::vector<const btCollisionObject*> candidates_;  // shapes and bodies a ray's bounds touch
     // Squares: each cell split into squaresPerSide_² squares, their lists made the first time a
-    // ray asks for the cell. squaresOf_[cell] is the cell's first square in squares_, or
-    // kNoSquares before that.
+    // ray asks for the cell. squaresOf_[cell] is where the cell's squares start in
+    // squareStart_, or kNoSquares before that; square s of the cell lists
+    // squareItems_[squareStart_[squaresOf_[cell] + s]] up to the next square's start.
     static constexpr std::uint32_t kNoSquares = ~std::uint32_t(0);
     int squaresPerSide_ = 1;
-    float squareSize_ = 1.0f, inverseSquareSize_ = 1.0f;
+    float squareSize_ = 1.0f;
+    float inverseCellSize_ = 1.0f;
     float squareMargin_ = 0.0f;   // m a triangle may lie off a square and still be listed
+    float insideCell_ = 0.0f;     // of a cell: how far inside its border a square's ray must be
     std::vector<std::uint32_t> squaresOf_;
-    std::vector<std::vector<SquareItem>> squares_;
+    std::vector<std::uint32_t> squareStart_;
+    std::vector<SquareItem> squareItems_;
+    std::vector<std::pair<int, SquareItem>> squareScratch_;  // a cell's entries by square while they are sorted
+    std::vector<std::uint32_t> squareFill_;
     // What meshNearBody found last for a body and a mesh; emptied when the grid is rebuilt.
     struct MeshAnswer {
         bool known = false;
