@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include <glm/gtc/quaternion.hpp>
@@ -25,6 +26,8 @@ struct GroundContact {
     Collider* collider;
 };
 
+bool sameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 }  // namespace
 
 void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
@@ -35,9 +38,23 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
         body->wakeUp();
     }
 
-    const btTransform origin = b.originTransform();
-    const glm::quat rotation = toGlm(origin.getRotation());
-    const glm::vec3 up = glm::normalize(rotation * desc.localUp);
+    // The body's frame and the wheel's axes in it: the same for every wheel of the body in a step.
+    RigidBody::Impl::WheelFrame& frame = b.wheelFrame;
+    if (frame.takenAt != world->bodyEpoch) {
+        frame.takenAt = world->bodyEpoch;
+        frame.origin = b.originTransform();
+        frame.rotation = toGlm(frame.origin.getRotation());
+        frame.axesKnown = false;
+    }
+    if (!frame.axesKnown || !sameBits(frame.localUp, desc.localUp) || !sameBits(frame.localForward, desc.localForward)) {
+        frame.axesKnown = true;
+        frame.localUp = desc.localUp;
+        frame.localForward = desc.localForward;
+        frame.up = glm::normalize(frame.rotation * desc.localUp);
+        frame.straight = frame.rotation * desc.localForward;
+    }
+    const btTransform& origin = frame.origin;
+    const glm::vec3 up = frame.up;
     const glm::vec3 down = -up;
     const glm::vec3 anchor = toGlm(origin * toBt(desc.localPosition));
     const float travel = std::max(desc.suspensionDistance, 0.0f);
@@ -77,7 +94,7 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
 
         // Positive steer turns the front to the right, a negative turn about up.
         // (Unsteered, the turn is exactly none: the rear wheels skip its sine and cosine.)
-        const glm::vec3 straight = rotation * desc.localForward;
+        const glm::vec3 straight = frame.straight;
         const glm::vec3 heading = steerAngle == 0.0f ? straight : glm::angleAxis(glm::radians(-steerAngle), up) * straight;
         glm::vec3 forward = heading - normal * glm::dot(heading, normal);
         forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : heading;

@@ -140,6 +140,18 @@ struct RigidBody::Impl {
     std::uint32_t id = 0;
     void* userData = nullptr;
 
+    // The body's frame as its wheels read it in a step: taken by the first of them and kept
+    // while the world's bodyEpoch stays (nothing has moved the body since).
+    struct WheelFrame {
+        std::uint64_t takenAt = 0;              // the bodyEpoch it was taken at; 0 never
+        btTransform origin;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool axesKnown = false;                 // up and straight, for the wheel axes below
+        glm::vec3 localUp{0.0f}, localForward{0.0f};
+        glm::vec3 up{0.0f}, straight{0.0f};
+    };
+    WheelFrame wheelFrame;
+
     btEmptyShape emptyShape;                    // while the body has no solid collider
     btCompoundShape compound{true, 0};
     std::unique_ptr<btRigidBody> body;
