@@ -59,7 +59,7 @@ void Autoplay::playRace() {
         press(s, "Buttons Choice Button");
         return;
     }
-    if (auto* tutorial = s.findComponent<Demogameplay>()) {
+    if (auto* tutorial = demoTutorial(*manager)) {
         // A hint waits for its action: steer for the drift alert, the NOS for the NOS alert.
         if (tutorial->shownHint() == Demogameplay::Hint::Steer) {
             tutorial->DActivateDemoButton();
@@ -75,6 +75,17 @@ void Autoplay::playRace() {
         return;
     }
     if (manager->gameplayStarted()) useNos();
+}
+
+Demogameplay* Autoplay::demoTutorial(const Gamemanager& manager) {
+    // Only the demo race has one; it is looked up once a race, not at every action (a search
+    // through every object of the scene).
+    if (!manager.demoRace()) return nullptr;
+    if (tutorialRace_ != manager.gameObject().id()) {
+        tutorialRace_ = manager.gameObject().id();
+        tutorial_ = scene().findComponent<Demogameplay>();
+    }
+    return tutorial_;
 }
 
 // Like a player, it fires the NOS (both levels) once the car is rolling and the tank holds

@@ -142,7 +142,9 @@ void CarDashBoard::nosGauge() {
     }
     if (!_animationComponent || !_localNosHandler) return;
     const int level = _localNosHandler->_nosLevel;
-    const std::string name = "NoS " + std::to_string(level) + " Animation";
+    // The animation's name, made once per level rather than every frame.
+    static const std::string kNames[] = {"NoS 0 Animation", "NoS 1 Animation", "NoS 2 Animation"};
+    const std::string name = level >= 0 && level < 3 ? kNames[level] : "NoS " + std::to_string(level) + " Animation";
     if ((level == 1 || level == 2) && _animationComponent->IsPlaying(name)) return;
     _animationComponent->Play(name);
 }

@@ -1,8 +1,10 @@
 #include "race/track_points.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/fields.h"
@@ -66,15 +68,52 @@ void TrackPoints::carGone(const LocalWayPointManager& manager) {
 }
 
 std::vector<TrackPoints::Standing> TrackPoints::ordered(bool largestFirst) const {
-    auto copy = _localPositionDeterminer;
-    std::stable_sort(copy.begin(), copy.end(), [largestFirst](const Standing& a, const Standing& b) {
-        return largestFirst ? a.progress > b.progress : a.progress < b.progress;
-    });
-    return copy;
+    std::vector<Standing> out;
+    rank(largestFirst, out);
+    return out;
 }
 
+void TrackPoints::rank(bool largestFirst, std::vector<Standing>& out) const {
+    // An insertion sort of a handful of cars, equal progress keeping the order the cars came
+    // in (as a stable sort would), into a list kept between frames.
+    out.assign(_localPositionDeterminer.begin(), _localPositionDeterminer.end());
+    for (size_t i = 1; i < out.size(); ++i) {
+        const Standing moving = out[i];
+        size_t j = i;
+        for (; j > 0 && (largestFirst ? moving.progress > out[j - 1].progress : moving.progress < out[j - 1].progress); --j)
+            out[j] = out[j - 1];
+        out[j] = moving;
+    }
+}
+
+namespace {
+// Sets `text` to `value` unless it already shows it.
+void show(platform::ui::Text& text, std::string_view value) {
+    if (text.text() != value) text.setText(std::string(value));
+}
+
+// "%04.0f" of a distance, without printf for the whole metres it nearly always is.
+void showDistance(platform::ui::Text& text, double metres) {
+    char buffer[32];
+    const double whole = std::nearbyint(metres);
+    if (!(whole >= 0.0 && whole < 1e15)) {
+        std::snprintf(buffer, sizeof buffer, "%04.0f", metres);
+        show(text, buffer);
+        return;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(whole)).ptr;
+    const size_t count = size_t(end - digits);
+    const size_t pad = count < 4 ? 4 - count : 0;
+    std::fill_n(buffer, pad, '0');
+    std::copy(digits, end, buffer + pad);
+    show(text, std::string_view(buffer, pad + count));
+}
+}  // namespace
+
 void TrackPoints::CheckPositions() {
-    const auto ranking = ordered(true);
+    rank(true, ranking_);
+    const auto& ranking = ranking_;
     int counter = 0;
     platform::GameObject* ahead = nullptr;
     float aheadProgress = 0, playerProgress = 0;
@@ -97,18 +136,19 @@ void TrackPoints::CheckPositions() {
         if (ahead) {
             if (!_distanceCanvas->activeSelf()) _distanceCanvas->setActive(true);
             _distanceCanvas->transform().setParent(&ahead->transform(), true);
-            if (_distanceText) {
-                char text[32];
-                std::snprintf(text, sizeof text, "%04.0f", double(std::fabs(playerProgress - aheadProgress)));
-                _distanceText->setText(text);
-            }
+            if (_distanceText) showDistance(*_distanceText, double(std::fabs(playerProgress - aheadProgress)));
         } else {
             _distanceCanvas->setActive(false);
         }
     }
     _lastPosition = _playerPosition;
-    if (_dashBoard && _dashBoard->playerPositionText())
-        _dashBoard->playerPositionText()->setText(std::to_string(counter) + "/" + std::to_string(_localPositionDeterminer.size()));
+    if (_dashBoard && _dashBoard->playerPositionText()) {
+        char text[48];
+        char* end = std::to_chars(text, text + 20, counter).ptr;
+        *end++ = '/';
+        end = std::to_chars(end, text + sizeof text, _localPositionDeterminer.size()).ptr;
+        show(*_dashBoard->playerPositionText(), std::string_view(text, size_t(end - text)));
+    }
 }
 
 platform::GameObject* TrackPoints::getLastPlayer() const {

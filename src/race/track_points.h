@@ -53,8 +53,10 @@ public:
 private:
     void collectTrackPoints();
     std::vector<Standing> ordered(bool largestFirst) const;
+    void rank(bool largestFirst, std::vector<Standing>& out) const;
 
     std::vector<Standing> _localPositionDeterminer;
+    std::vector<Standing> ranking_;  // this frame's, kept so that ranking every frame allocates nothing
     platform::GameObject* _wrongWay = nullptr;
     RaceDashboard* _dashBoard = nullptr;
     int _playerPosition = 0;

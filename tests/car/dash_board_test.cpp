@@ -1,6 +1,8 @@
 // The race HUD: the time text, the race clock, the speed, the NOS gauge's level animations,
 // the camera view modes, the control modes and the demo race's control-select panel, on the
 // HUD's own template; and every binding of the HUD's controls.
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "car/car_dash_board.h"
@@ -26,7 +28,8 @@ TEST(TimeText, WholeSecondsAndHundredthsOfTheNearestHundredth) {
     const Case cases[] = {
         {0, "00:00:00"},       {0.5f, "00:00:50"},     {1.5f, "00:01:50"},    {59.6f, "00:59:60"},
         {83.47f, "01:23:47"},  {83.6f, "01:23:60"},    {99.996f, "01:40:00"}, {59.999f, "01:00:00"},
-        {6000, "100:00:00"},   {60000.5f, "1000:00:50"}, {-3, "00:00:00"},
+        {6000, "100:00:00"},   {60000.5f, "1000:00:50"}, {-3, "00:00:00"}, {NAN, "00:00:00"},
+        {1e12f, "16666666598:24:00"},  // 999,999,995,904 s: the float nearest 1e12
     };
     for (auto c : cases) EXPECT_EQ(car::timeText(c.seconds), c.text) << c.seconds;
 }

@@ -84,6 +84,11 @@ TEST_F(Standings, RankByProgressKeepingRegistrationOrderForTies) {
     progress("A", 92.6f);
     track->CheckPositions();
     EXPECT_EQ(distance->text(), "0013") << "whole numbers of at least four digits";
+    for (auto [ahead, text] : {std::pair{92.5f, "0012"}, std::pair{93.5f, "0014"}, std::pair{12425.5f, "12346"}}) {
+        progress("A", ahead);
+        track->CheckPositions();
+        EXPECT_EQ(distance->text(), text) << "a half metre goes to the even one, as printf's %04.0f does";
+    }
 }
 
 TEST_F(Standings, TheLeaderAndALonePlayerSeeNoSign) {
