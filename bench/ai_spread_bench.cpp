@@ -3,11 +3,14 @@
 // point-to-point track, printed as a table of cars by tracks. Under each track's column:
 // the cars that were not quicker than the car before them in the garage's price order, and
 // each class's mean lap against the class below it.
-// Usage: build/bench/ai_spread_bench [-j N] [--cars A,B,...] [--assets DIR] [--step S] [LEVEL ...]
+// Under each track also the smallest gap between neighbours in price order (within a class
+// and across one), the figure a change to a car or to the physics erodes first.
+// Usage: build/bench/ai_spread_bench [-j N] [--cars A,B,...] [--assets DIR] [--step S] [--raw] [LEVEL ...]
 //   (default: every car, levels 1-8 and demo, one process; -j runs N races at once in
 //   forked processes, each race still alone in its own process and the same to the digit;
 //   --assets reads the game's data from DIR, a copy of assets/ with car data being tried;
-//   --step runs the physics at S seconds a step instead of the settings' fixedTimeStep)
+//   --step runs the physics at S seconds a step instead of the settings' fixedTimeStep;
+//   --raw prints only "LEVEL CAR LAP" lines, the lap to the millisecond, for scripts)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,12 +110,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels;
     std::vector<int> cars;
     int jobs = 1;
+    bool raw = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-j" && i + 1 < argc) {
             jobs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--step" && i + 1 < argc) {
             physicsStep = std::atof(argv[++i]);
+        } else if (arg == "--raw") {
+            raw = true;
         } else if (arg == "--assets" && i + 1 < argc) {
             assetsDir = argv[++i];
         } else if (arg == "--cars" && i + 1 < argc) {
@@ -129,6 +135,11 @@ int main(int argc, char** argv) {
 
     std::vector<std::vector<double>> laps(levels.size(), std::vector<double>(kCars, 0.0));
     runAll(levels, cars, jobs, laps);
+    if (raw) {
+        for (size_t l = 0; l < levels.size(); ++l)
+            for (int car : cars) std::printf("%s %d %.3f\n", levels[l].c_str(), car, laps[l][size_t(car)]);
+        return 0;
+    }
 
     std::printf("best flying lap, s (one run point to point; DNF: did not finish)\n| car | class |");
     for (const auto& level : levels) std::printf(" %s |", level.c_str());
@@ -167,6 +178,18 @@ int main(int argc, char** argv) {
             if (previous > 0.0) std::printf(" %s %.1f (%+.1f %%)", kClassName[c], mean, 100.0 * (mean / previous - 1.0));
             else std::printf(" %s %.1f", kClassName[c], mean);
             previous = mean;
+        }
+        // The smallest gap between neighbours (the dearer car's lap against the cheaper's),
+        // within a class and from one class to the next.
+        for (const bool sameClass : {true, false}) {
+            double smallest = 1e9;
+            int at = -1;
+            for (size_t i = 1; i < cars.size(); ++i) {
+                const double lap = laps[l][size_t(cars[i])], before = laps[l][size_t(cars[i - 1])];
+                if (lap <= 0.0 || before <= 0.0 || (kClassOf[cars[i]] == kClassOf[cars[i - 1]]) != sameClass) continue;
+                if (const double gap = 100.0 * (1.0 - lap / before); gap < smallest) smallest = gap, at = cars[i];
+            }
+            if (at >= 0) std::printf("; smallest gap %s: %.2f %% (car %d)", sameClass ? "in a class" : "across", smallest, at);
         }
     }
     std::printf("\n");

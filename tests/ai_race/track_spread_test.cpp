@@ -3,11 +3,14 @@
 // each class's flying lap clearly quicker than the class below it. And the fastest cars stay
 // on the road where the track is hardest on a car: the Speedway's banking and the Grand
 // Circuit's dips and crests load the springs most. And every car, in the garage's price order,
-// laps each track quicker than the cheaper car before it (the table in docs/vehicle.md).
+// laps each track quicker than the cheaper car before it by a margin a player can measure, at
+// both physics steps the game has shipped with (the table in docs/vehicle.md).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/ai_race.h"
 #include "app/ai_race_entrant.h"
@@ -30,10 +33,10 @@ double flyingLap(const std::string& level, int car) {
 
 // s of the best flying lap (of laps 2 and 3) alone on a circuit, or of the one run of a point
 // to point track, measured as build/bench/ai_spread_bench measures it (at `step` s a physics
-// step, or the settings' own when 0); 0 when it did not finish.
-double bestFlyingLap(const std::string& level, int car, double step = 0.0) {
+// step); 0 when it did not finish.
+double bestFlyingLap(const std::string& level, int car, double step) {
     testing_support::HeadlessGame game({.boot = false, .seed = 1});
-    if (step > 0.0) vehicle::Trelk_Settings::Instance(game.engine()).fixedTimeStep = float(step);
+    vehicle::Trelk_Settings::Instance(game.engine()).fixedTimeStep = float(step);
     std::string error;
     auto race = app::AiRace::start(game.engine(), {.level = level, .cars = 1, .laps = 3, .seed = 1, .car = std::to_string(car)}, error);
     EXPECT_TRUE(race) << error;
@@ -51,8 +54,15 @@ char classOf(int car) { return car < 4 ? 'D' : car < 8 ? 'C' : car < 12 ? 'B' : 
 
 struct TrackAndStep {
     const char* level;
-    double step;  // s a physics step; 0: the game's own
+    double step;  // s a physics step
 };
+
+// Every car's lap at least this much quicker than the car before it in price order, on every
+// track at both steps (the data holds 0.5 %; the smallest gaps are in docs/vehicle.md), so a
+// change to a car or to the physics that brings two cars level is caught before they swap.
+constexpr double kNeighbourMargin = 0.004;
+// Each class's mean lap at least this much below the class under it (the data holds 3.9 %).
+constexpr double kClassMargin = 0.03;
 
 class TrackPriceOrder : public ::testing::TestWithParam<TrackAndStep> {};
 
@@ -63,7 +73,12 @@ TEST_P(TrackPriceOrder, EveryCarLapsQuickerThanTheCheaperCarBeforeItAndEachClass
         SCOPED_TRACE("level " + level + ", car " + std::to_string(car));
         laps[car] = bestFlyingLap(level, car, GetParam().step);
         ASSERT_GT(laps[car], 0.0) << "did not finish alone";
-        if (car > 0) EXPECT_LT(laps[car], laps[car - 1]) << "not quicker than car " << car - 1 << " (" << laps[car - 1] << " s)";
+        if (car > 0) {
+            char gap[96];
+            std::snprintf(gap, sizeof gap, "%.3f s, only %.2f %% quicker than car %d (%.3f s)", laps[car],
+                          100.0 * (1.0 - laps[car] / laps[car - 1]), car - 1, laps[car - 1]);
+            EXPECT_LT(laps[car], laps[car - 1] * (1.0 - kNeighbourMargin)) << gap;
+        }
     }
     // Each class's mean lap a few per cent below the class under it.
     double below = 0.0;
@@ -73,19 +88,22 @@ TEST_P(TrackPriceOrder, EveryCarLapsQuickerThanTheCheaperCarBeforeItAndEachClass
         for (int car = 0; car < 17; ++car)
             if (classOf(car) == c) sum += laps[car], ++n;
         const double mean = sum / n;
-        if (below > 0.0) EXPECT_LT(mean, below * 0.98) << "level " << level << ": class " << c << " mean " << mean << " s against " << below << " s";
+        if (below > 0.0)
+            EXPECT_LT(mean, below * (1.0 - kClassMargin)) << "level " << level << ": class " << c << " mean " << mean << " s against " << below << " s";
         below = mean;
     }
 }
 
-// Every track at the game's step; at 0.02 s the three where the order was closest to breaking.
+// Every track at the 0.01 s step and at the 0.02 s step.
 INSTANTIATE_TEST_SUITE_P(Tracks, TrackPriceOrder,
-                         ::testing::Values(TrackAndStep{"1", 0.0}, TrackAndStep{"2", 0.0}, TrackAndStep{"3", 0.0},
-                                           TrackAndStep{"4", 0.0}, TrackAndStep{"5", 0.0}, TrackAndStep{"6", 0.0},
-                                           TrackAndStep{"7", 0.0}, TrackAndStep{"8", 0.0}, TrackAndStep{"demo", 0.0},
-                                           TrackAndStep{"6", 0.02}, TrackAndStep{"8", 0.02}, TrackAndStep{"demo", 0.02}),
+                         ::testing::ValuesIn([] {
+                             std::vector<TrackAndStep> cases;
+                             for (const char* level : {"1", "2", "3", "4", "5", "6", "7", "8", "demo"})
+                                 for (double step : {0.01, 0.02}) cases.push_back({level, step});
+                             return cases;
+                         }()),
                          [](const auto& info) {
-                             return std::string("Level") + info.param.level + (info.param.step > 0.0 ? "At20ms" : "");
+                             return std::string("Level") + info.param.level + (info.param.step > 0.015 ? "At20ms" : "At10ms");
                          });
 
 TEST(TrackSpread, EachClassLapsTheOldTownClearlyQuickerThanTheOneBelow) {
