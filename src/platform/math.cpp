@@ -30,4 +30,13 @@ Vec3 eulerFromQuat(const Quat& q) {
     return d;
 }
 
+float yawFromQuat(const Quat& q) {
+    // The same matrix entries, branch and sums as eulerFromQuat's y.
+    const glm::mat3 m = glm::mat3_cast(q);
+    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    const float y = std::abs(sx) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    const float d = glm::degrees(y);
+    return d < 0 ? d + 360.0f : d;
+}
+
 }  // namespace platform

@@ -27,5 +27,7 @@ inline Quat identityRotation() { return Quat(1, 0, 0, 0); }
 // Euler angles in degrees, applied Z, then X, then Y (roll, pitch, yaw).
 Quat quatFromEuler(const Vec3& degrees);
 Vec3 eulerFromQuat(const Quat& q);
+// eulerFromQuat(q).y, bit for bit, without the other two angles.
+float yawFromQuat(const Quat& q);
 
 }  // namespace platform

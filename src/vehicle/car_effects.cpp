@@ -69,7 +69,8 @@ void CarEffects::make() {
 }
 
 void CarEffects::lateUpdate() {
-    if (!engine().service<platform::fx::EffectsList>().running()) return;
+    // Headless the effects never run: no look-up of their service every frame.
+    if (!engine().presenting() || !engine().service<platform::fx::EffectsList>().running()) return;
     if (!made_) make();
     auto& list = engine().service<EffectsList>();
     for (Tyre& tyre : tyres_) {
@@ -99,7 +100,7 @@ void CarEffects::lateUpdate() {
 // A body scraping along a wall at speed throws sparks where it touches, a shower where it
 // hits (a car bouncing along a wall touches it only now and then: each touch is a hit).
 void CarEffects::onContactStay(const platform::ContactEvent& e) {
-    if (!sparks_ || !controller_ || !engine().service<EffectsList>().running()) return;
+    if (!sparks_ || !controller_ || !engine().presenting() || !engine().service<EffectsList>().running()) return;
     if (e.normal.y > 0.7f || std::abs(controller_->speed) < sparkSpeed) return;
     sparks_->emitAt(e.point, int(std::round(e.began ? sparksPerImpact : sparksPerContact)));
 }

@@ -56,7 +56,8 @@ void CarLights::make() {
 }
 
 void CarLights::lateUpdate() {
-    if (!engine().service<platform::fx::EffectsList>().running()) return;
+    // Headless the effects never run: no look-up of their service every frame.
+    if (!engine().presenting() || !engine().service<platform::fx::EffectsList>().running()) return;
     if (!made_) make();
     const float level = controller_ ? rearLevel(controller_->brakeInput, controller_->handbrakeInput) : tailLightLevel;
     for (Lamp& lamp : rear_) {

@@ -188,14 +188,15 @@ void Trelk_CarControllerV3::fixedUpdate() {
 
     engineStep(float(engine().time().fixedDeltaTime));
     braking();
-    antiRollBars();
+    const platform::Quat pose = rigid->rotation();
+    antiRollBars(pose);
     driftVariables();
     revLimiter();
     if (useNOS && _nosHandler) _nosHandler->nosStep(*this);
     steering(*FrontLeftWheelCollider);
     steering(*FrontRightWheelCollider);
-    if (steeringHelper) steerHelper();
-    if (tractionHelper) tractionHelperStep();
+    if (steeringHelper) steerHelper(pose);
+    if (tractionHelper) tractionHelperStep(pose);
     if (ESP) stabilityControl();
     if (autoGenerateGearCurves) TorqueCurve();
     behaviorAdjustment();

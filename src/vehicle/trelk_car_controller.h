@@ -144,16 +144,19 @@ public:
 private:
     // Physics step parts, in order.
     void engineStep(float step);
-    void driveTorque(Trelk_WheelCollider& wheel, float torque);
+    // throttle and boost: effectiveThrottle() and effectiveBoost(), the same all through a step.
+    void driveTorque(Trelk_WheelCollider& wheel, float torque, float throttle, float boost);
     void braking();
     void applyBrakeTorque(Trelk_WheelCollider& wheel, float torque);
     float physicsStep() const;
-    void antiRollBars();
+    // The body's rotation is read once a step: nothing in the step turns the body before
+    // the stability aids are done.
+    void antiRollBars(const platform::Quat& pose);
     void driftVariables();
     void revLimiter();
     void steering(Trelk_WheelCollider& wheel);
-    void steerHelper();
-    void tractionHelperStep();
+    void steerHelper(const platform::Quat& pose);
+    void tractionHelperStep(const platform::Quat& pose);
     void stabilityControl();
     void behaviorAdjustment();
     void endOfStep();

@@ -10,10 +10,7 @@
 namespace vehicle {
 namespace {
 
-float sidewaysSlipOf(const Trelk_WheelCollider& wheel) {
-    platform::WheelContact hit;
-    return wheel.getGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
-}
+float sidewaysSlipOf(const Trelk_WheelCollider& wheel) { return wheel.sidewaysSlip(); }
 
 }  // namespace
 
@@ -50,9 +47,8 @@ void Trelk_CarControllerV3::applyBrakeTorque(Trelk_WheelCollider& wheel, float t
 
 // The bars read each wheel's own suspension compression and push along the body's up axis
 // at the wheel's mount on the body, so a step needs no look-up of the wheels' objects.
-void Trelk_CarControllerV3::antiRollBars() {
+void Trelk_CarControllerV3::antiRollBars(const platform::Quat& pose) {
     const platform::Vec3 origin = rigid->position();
-    const platform::Quat pose = rigid->rotation();
     const platform::Vec3 up = pose * platform::Vec3(0, 1, 0);
     // Travel: 0 fully compressed, 1 fully extended (or in the air).
     auto travel = [](const Trelk_WheelCollider& wheel, bool& grounded) {
@@ -93,10 +89,10 @@ void Trelk_CarControllerV3::steering(Trelk_WheelCollider& wheel) {
 }
 
 // Turns the velocity a little with the car's heading, so the car follows where it points.
-void Trelk_CarControllerV3::steerHelper() {
+void Trelk_CarControllerV3::steerHelper(const platform::Quat& pose) {
     for (auto* w : allWheels_)
         if (!w->isGrounded) return;
-    const float heading = platform::eulerFromQuat(rigid->rotation()).y;
+    const float heading = platform::yawFromQuat(pose);
     if (std::abs(oldRotation - heading) < 10.0f) {
         const float turn = (heading - oldRotation) * steerHelperStrength;
         rigid->setVelocity(glm::angleAxis(glm::radians(turn), platform::Vec3(0, 1, 0)) * rigid->velocity());
@@ -105,8 +101,7 @@ void Trelk_CarControllerV3::steerHelper() {
 }
 
 // While the car yaws against the steering, the front tyres give less sideways grip.
-void Trelk_CarControllerV3::tractionHelperStep() {
-    const platform::Quat r = rigid->rotation();
+void Trelk_CarControllerV3::tractionHelperStep(const platform::Quat& r) {
     const platform::Vec3 up = r * platform::Vec3(0, 1, 0);
     const platform::Vec3 forward = r * platform::Vec3(0, 0, 1);
     platform::Vec3 v = rigid->velocity();

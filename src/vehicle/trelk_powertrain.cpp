@@ -40,31 +40,33 @@ void Trelk_CarControllerV3::engineStep(float step) {
 
     for (auto* w2 : allWheels_) w2->setMotorTorque(0.0f);
     TCSAct = false;
+    const float boost = effectiveBoost();
+    const auto drive = [&](Trelk_WheelCollider& wheel, float torque) { driveTorque(wheel, torque, throttle, boost); };
     switch (_wheelTypeChoise) {
         case WheelType::FWD:
-            driveTorque(*FrontLeftWheelCollider, engineTorque);
-            driveTorque(*FrontRightWheelCollider, engineTorque);
+            drive(*FrontLeftWheelCollider, engineTorque);
+            drive(*FrontRightWheelCollider, engineTorque);
             break;
         case WheelType::RWD:
-            driveTorque(*RearLeftWheelCollider, engineTorque);
-            driveTorque(*RearRightWheelCollider, engineTorque);
+            drive(*RearLeftWheelCollider, engineTorque);
+            drive(*RearRightWheelCollider, engineTorque);
             break;
         case WheelType::AWD:
-            driveTorque(*FrontLeftWheelCollider, engineTorque * 0.5f);
-            driveTorque(*FrontRightWheelCollider, engineTorque * 0.5f);
-            driveTorque(*RearLeftWheelCollider, engineTorque * 0.5f);
-            driveTorque(*RearRightWheelCollider, engineTorque * 0.5f);
+            drive(*FrontLeftWheelCollider, engineTorque * 0.5f);
+            drive(*FrontRightWheelCollider, engineTorque * 0.5f);
+            drive(*RearLeftWheelCollider, engineTorque * 0.5f);
+            drive(*RearRightWheelCollider, engineTorque * 0.5f);
             break;
         case WheelType::BIASED:
-            driveTorque(*FrontLeftWheelCollider, engineTorque * (100.0f - biasedWheelTorque) / 100.0f);
-            driveTorque(*FrontRightWheelCollider, engineTorque * (100.0f - biasedWheelTorque) / 100.0f);
-            driveTorque(*RearLeftWheelCollider, engineTorque * biasedWheelTorque / 100.0f);
-            driveTorque(*RearRightWheelCollider, engineTorque * biasedWheelTorque / 100.0f);
+            drive(*FrontLeftWheelCollider, engineTorque * (100.0f - biasedWheelTorque) / 100.0f);
+            drive(*FrontRightWheelCollider, engineTorque * (100.0f - biasedWheelTorque) / 100.0f);
+            drive(*RearLeftWheelCollider, engineTorque * biasedWheelTorque / 100.0f);
+            drive(*RearRightWheelCollider, engineTorque * biasedWheelTorque / 100.0f);
             break;
     }
     if (applyEngineTorqueToExtraRearWheelColliders)
         for (auto* extra : ExtraRearWheelsCollider)
-            if (extra) driveTorque(*extra, engineTorque);
+            if (extra) drive(*extra, engineTorque);
 }
 
 // Traction control holds the driven wheel at TCSThreshold of forward slip while the drive is
@@ -72,13 +74,13 @@ void Trelk_CarControllerV3::engineStep(float step) {
 // back the share -slip x TCSStrength while the wheel turns slower than the ground, and lets
 // the wheel be below 100 rpm. The wheel works the cut out with
 // its spin inside the physics step; TCSAct says whether it held torque back in the last one.
-void Trelk_CarControllerV3::driveTorque(Trelk_WheelCollider& wheel, float torque) {
+void Trelk_CarControllerV3::driveTorque(Trelk_WheelCollider& wheel, float torque, float throttle, float boost) {
     wheel.setTractionControl(TCS ? TCSThreshold : 0.0f, TCSStrength, 100.0f);
     TCSAct = TCSAct || (TCS && wheel.tractionActed());
     if (speed > maxspeed || !engineRunning) torque = 0.0f;
     const auto& curve = gearTables_.torqueCurve[size_t(std::clamp(currentGear, 0, int(gearTables_.torqueCurve.size()) - 1))];
     const float k = curve.evaluate(wheel.wheelRPMToSpeed * float(direction));
-    wheel.setMotorTorque(torque * (1.0f - clutchInput) * effectiveBoost() * effectiveThrottle() * k * float(direction));
+    wheel.setMotorTorque(torque * (1.0f - clutchInput) * boost * throttle * k * float(direction));
 }
 
 // The rev limiter cuts the throttle at 105 % of the engine's top speed and gives it back

@@ -91,6 +91,7 @@ bool Trelk_WheelCollider::antiLockActed() const { return wheel_ && wheel_->antiL
 bool Trelk_WheelCollider::getGroundHit(platform::WheelContact& contact) const {
     return wheel_ && wheel_->getGroundHit(contact);
 }
+float Trelk_WheelCollider::sidewaysSlip() const { return wheel_ ? wheel_->sidewaysSlip() : 0.0f; }
 float Trelk_WheelCollider::radius() const { return wheel_ ? wheel_->radius : 0.0f; }
 float Trelk_WheelCollider::suspensionDistance() const { return wheel_ ? wheel_->suspensionDistance : 0.0f; }
 

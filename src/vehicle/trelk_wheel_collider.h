@@ -54,6 +54,7 @@ public:
     bool tractionActed() const;
     bool antiLockActed() const;
     bool getGroundHit(platform::WheelContact& contact) const;
+    float sidewaysSlip() const;                     // of the ground contact, 0 in the air
     float radius() const;
     float suspensionDistance() const;
 

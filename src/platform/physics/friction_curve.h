@@ -27,6 +27,13 @@ struct WheelFrictionCurve {
 };
 
 // Inline: the tyre reads its curves several times for every wheel of every step.
+inline float WheelFrictionCurve::peak() const { return std::max(extremumValue, asymptoteValue) * stiffness; }
+
+inline float WheelFrictionCurve::initialSlope() const {
+    constexpr float kMinSlip = 1e-4f;
+    return 2.0f * extremumValue / std::max(extremumSlip, kMinSlip) * stiffness;
+}
+
 inline float WheelFrictionCurve::evaluate(float slip) const {
     constexpr float kMinSlip = 1e-4f;
     const float s = std::fabs(slip);

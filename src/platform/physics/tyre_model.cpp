@@ -65,28 +65,32 @@ StepContext makeContext(const TyreParams& p, const TyreInput& in, const TyreStat
     return c;
 }
 
-struct TyreForce {
-    glm::vec2 force{0.0f};
-    glm::vec2 deflection{0.0f};
-};
+// Velocity of the tread over the ground, in the direction the tyre pushes the car.
+glm::vec2 slipVelocityAt(const StepContext& c, float spin) {
+    return {spin * c.params.radius - c.input.forwardVelocity, -c.input.sidewaysVelocity};
+}
 
-TyreForce tyreForce(const StepContext& c, float spin) {
+// The patch spring's deflection at the end of the step.
+glm::vec2 patchDeflection(const StepContext& c, glm::vec2 slipVelocity) {
+    return glm::clamp((c.deflection + c.input.dt * slipVelocity) / c.relaxation, -c.maxDeflection, c.maxDeflection);
+}
+
+// The tyre's force at a spin. The solver asks for it several times a step; the deflection
+// is worked out here only when the patch spring takes part in the force (below 3 m/s).
+glm::vec2 tyreForce(const StepContext& c, float spin) {
+    if (c.load <= 0.0f) return glm::vec2(0.0f);
     const TyreParams& p = c.params;
-    // Velocity of the tread over the ground, in the direction the tyre pushes the car.
-    const glm::vec2 slipVelocity(spin * p.radius - c.input.forwardVelocity, -c.input.sidewaysVelocity);
-
-    TyreForce out;
-    out.deflection = glm::clamp((c.deflection + c.input.dt * slipVelocity) / c.relaxation,
-                                -c.maxDeflection, c.maxDeflection);
-    if (c.load <= 0.0f) return out;
+    const glm::vec2 slipVelocity = slipVelocityAt(c, spin);
 
     // Each part is worked out only when the blend uses it (above 3 m/s only the curves, below
     // 1 m/s only the patch spring): the mix of a part with weight 0 adds exactly nothing.
     glm::vec2 patch(0.0f);
-    if (c.curveShare < 1.0f)
+    if (c.curveShare < 1.0f) {
+        const glm::vec2 deflection = patchDeflection(c, slipVelocity);
         patch = glm::vec2(
-            p.forward.evaluate(out.deflection.x / kRelaxationLength) * c.load + c.patchDamping.x * slipVelocity.x,
-            p.sideways.evaluate(out.deflection.y / kRelaxationLength) * c.load + c.patchDamping.y * slipVelocity.y);
+            p.forward.evaluate(deflection.x / kRelaxationLength) * c.load + c.patchDamping.x * slipVelocity.x,
+            p.sideways.evaluate(deflection.y / kRelaxationLength) * c.load + c.patchDamping.y * slipVelocity.y);
+    }
 
     // Combined slip: both curves are read at the length of the slip vector measured in
     // units of each curve's extremum, and share it out by direction.
@@ -102,11 +106,11 @@ TyreForce tyreForce(const StepContext& c, float spin) {
         }
     }
 
-    out.force = c.curveShare >= 1.0f ? curve : c.curveShare <= 0.0f ? patch : glm::mix(patch, curve, c.curveShare);
-    const glm::vec2 relative = out.force / c.limit;
+    glm::vec2 force = c.curveShare >= 1.0f ? curve : c.curveShare <= 0.0f ? patch : glm::mix(patch, curve, c.curveShare);
+    const glm::vec2 relative = force / c.limit;
     const float usage = glm::dot(relative, relative);
-    if (usage > 1.0f) out.force /= std::sqrt(usage);
-    return out;
+    if (usage > 1.0f) force /= std::sqrt(usage);
+    return force;
 }
 
 // Illinois regula falsi on a bracket with f(lo) <= 0 <= f(hi).
@@ -187,7 +191,7 @@ float findRootFrom(F f, BracketEnd lo, BracketEnd hi, float guess, float slope, 
 // it has just tried, so the step's force need not be worked out again.
 struct LastTry {
     float spin = 0.0f;
-    TyreForce force;
+    glm::vec2 force{0.0f};
     bool valid = false;
 };
 
@@ -228,7 +232,7 @@ float solveSpin(const StepContext& c, float spin0, LastTry& last) {
     const float brake = std::max(in.brakeTorque, 0.0f);
     const auto residual = [&](float w) {
         last = {w, tyreForce(c, w), true};
-        return a * w - b + p.radius * last.force.force.x;
+        return a * w - b + p.radius * last.force.x;
     };
     const float maxTyreTorque = p.radius * (c.limit.x * 1.01f + 1.0f);
     const float tolerance = 1e-5f * (std::fabs(b) + maxTyreTorque + brake + 1.0f);
@@ -278,7 +282,8 @@ struct AssistedTorques {
     bool brakeReleased = false;
 };
 
-AssistedTorques assistedTorques(const StepContext& c, float spin) {
+// Inline: the solver reads it at every spin it tries.
+[[gnu::always_inline]] inline AssistedTorques assistedTorques(const StepContext& c, float spin) {
     const TyreInput& in = c.input;
     const TyreAssist& aid = in.assist;
     const float slip = (spin * c.params.radius - in.forwardVelocity) / c.slipDenominator;
@@ -295,6 +300,24 @@ AssistedTorques assistedTorques(const StepContext& c, float spin) {
         t.brakeReleased = true;
     }
     return t;
+}
+
+// Whether each aid acts at a spin: the conditions of assistedTorques without its torques.
+struct AidsActing {
+    bool traction = false;
+    bool antiLock = false;
+};
+
+inline AidsActing aidsActing(const StepContext& c, float spin) {
+    const TyreInput& in = c.input;
+    const TyreAssist& aid = in.assist;
+    const float slip = (spin * c.params.radius - in.forwardVelocity) / c.slipDenominator;
+    AidsActing acting;
+    // The cut (clamped to 0..1) is above 0 exactly where its unclamped value is.
+    if (aid.tractionSlip > 0.0f && in.motorTorque != 0.0f && std::fabs(spin) >= aid.tractionFromSpin)
+        acting.traction = (slip > aid.tractionSlip ? aid.tractionStrength : -slip * aid.tractionStrength) > 0.0f;
+    acting.antiLock = aid.antiLockSlip > 0.0f && in.brakeTorque > 0.0f && std::fabs(slip) >= aid.antiLockSlip;
+    return acting;
 }
 
 // As solveSpin, with the drive and brake torques following the aids as the spin moves. An
@@ -315,7 +338,7 @@ float solveAssistedSpin(const StepContext& c, float spin0, LastTry& last) {
     const float carried = inertiaRate * spin0;
     const auto drive = [&](float w, const AssistedTorques& t) {
         last = {w, tyreForce(c, w), true};
-        return a * w - (carried + t.motor) + p.radius * last.force.force.x;
+        return a * w - (carried + t.motor) + p.radius * last.force.x;
     };
     const auto spinning = [&](float w) {
         const AssistedTorques t = assistedTorques(c, w);
@@ -360,20 +383,19 @@ TyreOutput stepTyre(const TyreParams& params, const TyreInput& input, TyreState&
     LastTry last;
     const bool assisted = input.assist.actsOn(input.motorTorque, input.brakeTorque);
     state.spin = assisted ? solveAssistedSpin(context, state.spin, last) : solveSpin(context, state.spin, last);
-    const TyreForce result = last.valid && last.spin == state.spin ? last.force : tyreForce(context, state.spin);
-    state.patchDeflection = context.load > 0.0f ? result.deflection : glm::vec2(0.0f);
 
     TyreOutput out;
-    out.force = result.force;
+    out.force = last.valid && last.spin == state.spin ? last.force : tyreForce(context, state.spin);
+    state.patchDeflection = context.load > 0.0f ? patchDeflection(context, slipVelocityAt(context, state.spin)) : glm::vec2(0.0f);
     out.forwardSlip = (state.spin * params.radius - input.forwardVelocity) / context.slipDenominator;
     out.sidewaysSlip = input.sidewaysVelocity / context.slipDenominator;
     if (assisted) {
         // Held at an aid's threshold, the aid acts on one side of the spin found.
         const float nudge = 1e-3f * (std::fabs(state.spin) + 1.0f);
         for (const float spin : {state.spin, state.spin - nudge, state.spin + nudge}) {
-            const AssistedTorques t = assistedTorques(context, spin);
-            out.tractionActed = out.tractionActed || t.tractionCut;
-            out.antiLockActed = out.antiLockActed || t.brakeReleased;
+            const AidsActing acting = aidsActing(context, spin);
+            out.tractionActed = out.tractionActed || acting.traction;
+            out.antiLockActed = out.antiLockActed || acting.antiLock;
         }
     }
     return out;

@@ -143,6 +143,12 @@ bool WheelColliderComponent::getGroundHit(WheelContact& contact) const {
     return true;
 }
 
+float WheelColliderComponent::sidewaysSlip() const {
+    physics::WheelHit hit;
+    // The physics wheel's sideways axis is the scene's left (as in getGroundHit).
+    return handle_ && handle_->getGroundHit(hit) ? -hit.sidewaysSlip : 0.0f;
+}
+
 float WheelColliderComponent::rpm() const { return handle_ ? handle_->rpm() : 0.0f; }
 float WheelColliderComponent::suspensionCompression() const { return handle_ ? handle_->suspensionCompression() : 0.0f; }
 float WheelColliderComponent::currentSprungMass() const { return handle_ ? handle_->sprungMass() : 0.0f; }

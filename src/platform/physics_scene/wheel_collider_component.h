@@ -77,6 +77,8 @@ public:
     bool isGrounded() const;
     // False (contact untouched) while the wheel is in the air.
     bool getGroundHit(WheelContact& contact) const;
+    // The contact's sideways slip, 0 in the air: getGroundHit's sidewaysSlip without the rest.
+    float sidewaysSlip() const;
     float rpm() const;
     float suspensionCompression() const;    // m from full extension
     void getWorldPose(Vec3& position, Quat& rotation) const;

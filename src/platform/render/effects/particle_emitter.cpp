@@ -63,7 +63,8 @@ void ParticleEmitter::onDisable() {
 }
 
 void ParticleEmitter::update() {
-    if (!engine().service<EffectsList>().running()) return;
+    // Headless the effects never run: no look-up of their service every frame.
+    if (!engine().presenting() || !engine().service<EffectsList>().running()) return;
     simulate(float(engine().time().deltaTime));
 }
 
@@ -88,7 +89,7 @@ void ParticleEmitter::simulate(float dt) {
 }
 
 void ParticleEmitter::emitAt(Vec3 worldPoint, int count) {
-    if (!engine().service<EffectsList>().running()) return;
+    if (!engine().presenting() || !engine().service<EffectsList>().running()) return;
     pool_.setCapacity(std::max(1, int(std::ceil(float(maxParticles) * qualityShare()))));
     const int n = std::max(0, int(std::round(float(count) * qualityShare())));
     for (int i = 0; i < n; ++i) birth(worldPoint, transform().rotation());
