@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "app/pose_hash.h"
 #include "headless_game.h"
 #include "platform/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -43,8 +45,9 @@ struct Field {
     std::vector<std::unique_ptr<vehicle::DriveSession>> loopCars;
     std::unique_ptr<track::TrackDrive> trackDrive;
     std::vector<vehicle::Trelk_CarControllerV3*> cars;
+    app::PoseHasher* poses = nullptr;
 
-    Field(int count, float physicsStep, bool onTrack) {
+    Field(int count, float physicsStep, bool onTrack, bool hashPoses = false) {
         app::GameOptions options;
         options.dataDir = dir;
         game = app::createGame(std::move(options));
@@ -76,6 +79,7 @@ struct Field {
                 cars.push_back(car->getComponent<vehicle::Trelk_CarControllerV3>());
             }
         }
+        if (hashPoses) poses = &app::PoseHasher::attach(engine);
         engine.runFor(3.0);  // on the move
     }
     ~Field() {
@@ -162,16 +166,19 @@ void FourCarsThreeMinutes(benchmark::State& state) {
     const float physicsStep = float(state.range(0)) / 100.0f;
     double simulated = 0, wall = 0;
     float meanSpeed = 0;
+    std::string poseHash;
     for (auto _ : state) {
         state.PauseTiming();
-        Field field(4, physicsStep, state.range(1) != 0);
+        Field field(4, physicsStep, state.range(1) != 0, true);
         state.ResumeTiming();
         const auto begin = std::chrono::steady_clock::now();
         field.game.engine->runFor(180.0);  // headless frames of 1/60 s, as the game runs
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         simulated += 180.0;
         meanSpeed = field.meanSpeed();
+        poseHash = field.poses->summary();
     }
+    state.SetLabel(poseHash);
     state.counters["realtime_factor"] = simulated / wall;
     state.counters["mean_kmh"] = meanSpeed;
 }

@@ -26,21 +26,52 @@ void TrackDriver::plan() {
         speed_[i] = std::min(speed_[i], std::sqrt(speed_[next] * speed_[next] + 2.0f * braking * step));
     }
     lineLength_ = track->line().length;
+    groundX_.resize(size_t(n));
+    groundZ_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) groundX_[size_t(i)] = s[size_t(i)].position.x, groundZ_[size_t(i)] = s[size_t(i)].position.z;
+    planned_ = &s;
 }
 
+namespace {
+
+// Squared distances across the ground first, in blocks the compiler can vectorise, then the
+// first smallest, so a tie goes to the sample a plain scan in the same order would pick.
+void nearestIn(const std::vector<float>& xs, const std::vector<float>& zs, platform::Vec3 p, int from, int to,
+               int& best, float& bestD) {
+    constexpr int kBlock = 64;
+    float dd[kBlock];
+    for (int start = from; start < to; start += kBlock) {
+        const int count = std::min(kBlock, to - start);
+        const float* x = xs.data() + start;
+        const float* z = zs.data() + start;
+        for (int k = 0; k < count; ++k) {
+            const float dx = x[k] - p.x, dz = z[k] - p.z;
+            dd[k] = dx * dx + dz * dz;
+        }
+        for (int k = 0; k < count; ++k)
+            if (dd[k] < bestD) bestD = dd[k], best = start + k;
+    }
+}
+
+}  // namespace
+
 int TrackDriver::nearest(platform::Vec3 p, int hint) const {
-    const auto& s = track->line().samples;
-    const int n = int(s.size());
+    const int n = int(groundX_.size());
     int best = 0;
     float bestD = std::numeric_limits<float>::max();
-    const bool full = hint < 0;
-    for (int k = full ? 0 : -10; k < (full ? n : 30); ++k) {
-        int i = full ? k : hint + k;
-        if (track->line().closed) i = ((i % n) + n) % n;
-        else if (i < 0 || i >= n) continue;
-        const platform::Vec3 d = s[size_t(i)].position - p;
-        const float dd = d.x * d.x + d.z * d.z;
-        if (dd < bestD) bestD = dd, best = i;
+    if (hint < 0) {
+        nearestIn(groundX_, groundZ_, p, 0, n, best, bestD);
+    } else if (track->line().closed) {
+        // The window in its order round the circuit: from its start to the end of the line,
+        // then on from the first sample.
+        int at = ((hint - 10) % n + n) % n;
+        for (int left = 40; left > 0; at = 0) {
+            const int count = std::min(left, n - at);
+            nearestIn(groundX_, groundZ_, p, at, at + count, best, bestD);
+            left -= count;
+        }
+    } else {
+        nearestIn(groundX_, groundZ_, p, std::max(hint - 10, 0), std::min(hint + 30, n), best, bestD);
     }
     return best;
 }
@@ -49,7 +80,7 @@ void TrackDriver::inputStep(vehicle::Trelk_CarControllerV3& c) {
     if (!track || track->line().samples.size() < 3) return;
     const auto& s = track->line().samples;
     const int n = int(s.size());
-    if (int(speed_.size()) != n) plan();
+    if (planned_ != &s || int(speed_.size()) != n) plan();
     const platform::Vec3 position = c.transform().position();
     const int previous = sample_;
     sample_ = nearest(position, sample_);

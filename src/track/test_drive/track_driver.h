@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "track/centre_line.h"
 #include "vehicle/car_hooks.h"
 
 namespace track {
@@ -31,8 +32,12 @@ public:
 
 private:
     void plan();
+    // The sample nearest p across the ground: from 10 behind the hint to 29 ahead of it, or
+    // every sample without a hint.
     int nearest(platform::Vec3 p, int hint) const;
+    const std::vector<LineSample>* planned_ = nullptr;  // the samples speed_ and ground are of
     std::vector<float> speed_;  // m/s planned at each sample
+    std::vector<float> groundX_, groundZ_;  // each sample's x and z, packed for the search
     int sample_ = -1;
     int laps_ = 0;
     float along_ = 0.0f, startAlong_ = 0.0f, lineLength_ = 0.0f, offLine_ = 0.0f;
