@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/detail/bullet_math.h"
+#include "platform/physics/detail/dynamics_world.h"
 #include "platform/physics/detail/narrow_phase.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/tyre_model.h"
@@ -118,7 +119,7 @@ struct World::Impl {
     detail::WorldDispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     detail::PairFilter pairFilter{*this};
     std::array<LayerMask, kLayerCount> collisionMatrix{};
     detail::EventCollector events;
