@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/transform.h"
 #include "track/race_track.h"
 #include "vehicle/trelk_car_controller.h"
 
 namespace track {
+
+namespace {
+constexpr int kBehind = 10, kWindow = 40;  // samples searched: 10 behind the hint to 29 ahead
+}  // namespace
 
 void TrackDriver::plan() {
     const auto& s = track->line().samples;
@@ -26,52 +33,72 @@ void TrackDriver::plan() {
         speed_[i] = std::min(speed_[i], std::sqrt(speed_[next] * speed_[next] + 2.0f * braking * step));
     }
     lineLength_ = track->line().length;
-    groundX_.resize(size_t(n));
-    groundZ_.resize(size_t(n));
-    for (int i = 0; i < n; ++i) groundX_[size_t(i)] = s[size_t(i)].position.x, groundZ_[size_t(i)] = s[size_t(i)].position.z;
+    lineSamples_ = n;
+    groundX_.resize(size_t(n + kWindow));
+    groundZ_.resize(size_t(n + kWindow));
+    for (int i = 0; i < n + kWindow; ++i) {
+        groundX_[size_t(i)] = s[size_t(i % n)].position.x;
+        groundZ_[size_t(i)] = s[size_t(i % n)].position.z;
+    }
     planned_ = &s;
 }
 
 namespace {
 
-// Squared distances across the ground first, in blocks the compiler can vectorise, then the
-// first smallest, so a tie goes to the sample a plain scan in the same order would pick.
-void nearestIn(const std::vector<float>& xs, const std::vector<float>& zs, platform::Vec3 p, int from, int to,
-               int& best, float& bestD) {
-    constexpr int kBlock = 64;
-    float dd[kBlock];
-    for (int start = from; start < to; start += kBlock) {
-        const int count = std::min(kBlock, to - start);
-        const float* x = xs.data() + start;
-        const float* z = zs.data() + start;
-        for (int k = 0; k < count; ++k) {
-            const float dx = x[k] - p.x, dz = z[k] - p.z;
-            dd[k] = dx * dx + dz * dz;
-        }
-        for (int k = 0; k < count; ++k)
-            if (dd[k] < bestD) bestD = dd[k], best = start + k;
+// Among `count` samples (x and z packed), the first of those nearest p across the ground,
+// if it is nearer than bestD (which it then becomes); -1 otherwise. The same sample a plain
+// scan in order with a strict "nearer" would end on: the squared distances are the same
+// single-precision sums either way, and the first of the smallest wins a tie.
+int firstNearer(const float* xs, const float* zs, int count, platform::Vec3 p, float& bestD) {
+    float dd[kWindow];
+    float smallest = bestD;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 px = _mm_set1_ps(p.x), pz = _mm_set1_ps(p.z);
+    __m128 low = _mm_set1_ps(bestD);
+    for (; k + 4 <= count; k += 4) {
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), px), dz = _mm_sub_ps(_mm_loadu_ps(zs + k), pz);
+        const __m128 d = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+        _mm_storeu_ps(dd + k, d);
+        low = _mm_min_ps(low, d);  // a point off the map (NaN) leaves NaN: nothing is nearer
     }
+    float lanes[4];
+    _mm_storeu_ps(lanes, low);
+    for (float lane : lanes) smallest = lane < smallest || lane != lane ? lane : smallest;
+#endif
+    for (; k < count; ++k) {
+        const float dx = xs[k] - p.x, dz = zs[k] - p.z;
+        dd[k] = dx * dx + dz * dz;
+        if (dd[k] < smallest) smallest = dd[k];
+    }
+    if (!(smallest < bestD)) return -1;
+    bestD = smallest;
+    for (k = 0; dd[k] != smallest; ++k) {}
+    return k;
 }
 
 }  // namespace
 
 int TrackDriver::nearest(platform::Vec3 p, int hint) const {
-    const int n = int(groundX_.size());
+    const int n = lineSamples_;
     int best = 0;
     float bestD = std::numeric_limits<float>::max();
-    if (hint < 0) {
-        nearestIn(groundX_, groundZ_, p, 0, n, best, bestD);
-    } else if (track->line().closed) {
-        // The window in its order round the circuit: from its start to the end of the line,
-        // then on from the first sample.
-        int at = ((hint - 10) % n + n) % n;
-        for (int left = 40; left > 0; at = 0) {
-            const int count = std::min(left, n - at);
-            nearestIn(groundX_, groundZ_, p, at, at + count, best, bestD);
-            left -= count;
+    auto search = [&](int from, int count) {
+        for (int done = 0; done < count; done += kWindow) {
+            const int k = firstNearer(groundX_.data() + from + done, groundZ_.data() + from + done,
+                                      std::min(kWindow, count - done), p, bestD);
+            if (k >= 0) best = (from + done + k) % n;
         }
+    };
+    if (hint < 0) {
+        search(0, n);
+    } else if (track->line().closed) {
+        // The packed samples go on past the last by a window's length, wrapping round the
+        // circuit, so the window is one run in its own order.
+        search(((hint - kBehind) % n + n) % n, kWindow);
     } else {
-        nearestIn(groundX_, groundZ_, p, std::max(hint - 10, 0), std::min(hint + 30, n), best, bestD);
+        const int from = std::max(hint - kBehind, 0);
+        search(from, std::min(hint - kBehind + kWindow, n) - from);
     }
     return best;
 }

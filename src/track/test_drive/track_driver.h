@@ -38,6 +38,7 @@ private:
     const std::vector<LineSample>* planned_ = nullptr;  // the samples speed_ and ground are of
     std::vector<float> speed_;  // m/s planned at each sample
     std::vector<float> groundX_, groundZ_;  // each sample's x and z, packed for the search
+    int lineSamples_ = 0;
     int sample_ = -1;
     int laps_ = 0;
     float along_ = 0.0f, startAlong_ = 0.0f, lineLength_ = 0.0f, offLine_ = 0.0f;
