@@ -54,6 +54,8 @@ TEST(SmoothMotion, TheChaseViewMovesOnInEveryFrameOfAFastDrive) {
         stepsInFrame.push_back(frames[i].steps - frames[i - 1].steps);
     }
     ASSERT_GT(travel.size(), 60u);
+    EXPECT_NE(std::count(stepsInFrame.begin(), stepsInFrame.end(), 0L), 0)
+        << "the game's physics step is longer than a frame, so some frames have no step of their own";
     std::vector<double> sorted = travel;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
