@@ -1,11 +1,13 @@
 // The seventeen race cars in the garage's price order: each quicker than the one before
 // from 0 to 100 and to 200 km/h and round the test loop, and each class clearly quicker than
-// the one below it. The figures are the table in docs/vehicle.md.
+// the one below it, at the 0.01 s and at the 0.02 s physics step. The figures at 0.01 s are
+// the table in docs/vehicle.md.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "crossing.h"
 #include "headless_game.h"
 #include "lap_run.h"
 #include "platform/game_object.h"
@@ -19,10 +21,11 @@ struct Acceleration {
     double to200 = 0;   // s, 0 for a car that tops out below 210 km/h
 };
 
-// Full throttle from a standstill on the flat ground.
-Acceleration accelerate(const std::string& car) {
+// Full throttle from a standstill on the flat ground, at `step` s a physics step.
+Acceleration accelerate(const std::string& car, double step) {
     testing_support::HeadlessGame game({.boot = false});
     auto& engine = game.engine();
+    vehicle::Trelk_Settings::Instance(engine).fixedTimeStep = float(step);
     engine.instantiate("Test Tracks\\Flat Ground");
     auto path = vehicle::resolveCarTemplate(engine, car);
     EXPECT_TRUE(path) << car;
@@ -33,14 +36,16 @@ Acceleration accelerate(const std::string& car) {
     auto& c = *object->getComponent<vehicle::Trelk_CarControllerV3>();
     for (int i = 0; i < 150; ++i) engine.frame(0.01);
     c.gasInput = 1.0f;
-    Acceleration a;
+    vehicle_test::Crossing to100(100.0), to200(200.0);
+    const bool reaches200 = c.maxspeed >= 210.0f;
     const double start = engine.time().time;
-    while (engine.time().time - start < 60.0 && (a.to100 == 0 || (a.to200 == 0 && c.maxspeed >= 210.0f))) {
+    while (engine.time().time - start < 60.0 && !(to100.crossed() && (to200.crossed() || !reaches200))) {
         engine.frame(0.01);
-        if (a.to100 == 0 && c.speed >= 100.0f) a.to100 = engine.time().time - start;
-        if (a.to200 == 0 && c.speed >= 200.0f) a.to200 = engine.time().time - start;
+        to100.sample(engine.time().time - start, c.speed);
+        to200.sample(engine.time().time - start, c.speed);
     }
-    return a;
+    EXPECT_TRUE(to100.crossed()) << "car " << car << " at " << c.speed << " km/h";
+    return {to100.at(), reaches200 ? to200.at() : 0.0};
 }
 
 struct CarFigures {
@@ -54,16 +59,20 @@ struct CarFigures {
 // The garage's classes by car index.
 char classOf(int car) { return car < 4 ? 'D' : car < 8 ? 'C' : car < 12 ? 'B' : car < 15 ? 'A' : 'S'; }
 
-TEST(Spread, PriceOrderHoldsForAccelerationAndLapTimeAndEachClassIsClearlyQuicker) {
+class Spread : public ::testing::TestWithParam<double> {};
+
+TEST_P(Spread, PriceOrderHoldsForAccelerationAndLapTimeAndEachClassIsClearlyQuicker) {
+    const double step = GetParam();
     std::vector<CarFigures> cars;
-    std::printf("| # | class | top km/h | 0-100 s | 0-200 s | lap s |\n|---|---|---|---|---|---|\n");
+    std::printf("%.2f s step\n| # | class | top km/h | 0-100 s | 0-200 s | lap s |\n|---|---|---|---|---|---|\n", step);
     for (int car = 0; car < 17; ++car) {
-        const LapRun lap = driveALap(std::to_string(car), 240.0);
+        const LapRun lap = driveALap(std::to_string(car), 240.0, float(step));
         EXPECT_EQ(lap.laps, 1) << "car " << car;
-        cars.push_back({car, classOf(car), lap.topSpeed, accelerate(std::to_string(car)), lap.lapTime});
+        cars.push_back({car, classOf(car), lap.topSpeed, accelerate(std::to_string(car), step), lap.lapTime});
         const CarFigures& f = cars.back();
-        std::printf("| %d | %c | %.0f | %.2f | %s | %.1f |\n", car, f.carClass, f.top, f.a.to100,
-                    f.a.to200 > 0 ? std::to_string(f.a.to200).substr(0, 5).c_str() : "-", f.lap);
+        char to200[16] = "-";
+        if (f.a.to200 > 0) std::snprintf(to200, sizeof to200, "%.2f", f.a.to200);
+        std::printf("| %d | %c | %.0f | %.2f | %s | %.1f |\n", car, f.carClass, f.top, f.a.to100, to200, f.lap);
     }
     // And every car still reaches its catalogue top speed on the loop's long straight.
     const auto catalogue = platform::readJsonFile(std::string(GRIDLINE_ASSETS_DIR) + "/garage/cars.json");
@@ -80,5 +89,8 @@ TEST(Spread, PriceOrderHoldsForAccelerationAndLapTimeAndEachClassIsClearlyQuicke
             EXPECT_LT(quicker.a.to200, slower.a.to200 * margin) << "0-200, car " << quicker.car << " against " << slower.car;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, Spread, ::testing::Values(0.01, 0.02),
+                         [](const auto& info) { return info.param > 0.015 ? std::string("At20ms") : std::string("At10ms"); });
 
 }  // namespace

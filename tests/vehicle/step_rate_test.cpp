@@ -3,6 +3,7 @@
 // the same figures at both, to within one per cent (the garage's price order rests on
 // differences of a few per cent).
 #include "car_fixture.h"
+#include "crossing.h"
 
 #include <cstdio>
 #include <string>
@@ -21,25 +22,6 @@ struct Figures {
     double stoppingFrom100 = 0; // m, full brake with anti-lock, scaled to exactly 100 km/h
     double yawRate = 0;         // degrees per second, steady turn at 60 km/h
     double lap = 0;             // s, the test loop under the scripted driver
-};
-
-// The time a rising value crossed a level, between the two physics steps either side of it
-// (the speed changes only in physics steps, so whole frames would measure the step).
-class Crossing {
-public:
-    void sample(double time, double value) {
-        if (value == last_) return;
-        if (lastTime_ >= 0 && last_ < level_ && value >= level_ && at_ < 0)
-            at_ = lastTime_ + (time - lastTime_) * (level_ - last_) / (value - last_);
-        lastTime_ = time;
-        last_ = value;
-    }
-    explicit Crossing(double level) : level_(level) {}
-    bool crossed() const { return at_ >= 0; }
-    double at() const { return at_; }
-
-private:
-    double level_, last_ = -1, lastTime_ = -1, at_ = -1;
 };
 
 class StepRate : public CarTest {
