@@ -2,6 +2,9 @@
 // zones and the order of its physics step. How it drives is in ai_driving.cpp.
 #include "vehicle/ai_car_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/game_object.h"
@@ -85,7 +88,11 @@ void Trelk_AICarController::fixedUpdate() {
     if (!carController || !carController->canControl || !_startRace) return;
     navigation();
     if (!enabled() || holding_) return;
-    rays();
+    if (--stepsToGlance_ <= 0) {
+        rays();
+        const double dt = engine().time().stepDelta();
+        stepsToGlance_ = dt > 0.0 ? std::max(1, int(std::lround(glanceSeconds / dt))) : 1;
+    }
     torqueCommands();
     stuckRecovery();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The computer driver: drives its car along the level's route. Every physics step, once the
 // race has started: it steers towards the route's current waypoint with the help of a
-// path-finding agent ("Navigator", at the front axle), swerves from walls seen by six rays,
-// sets throttle and brake from its speed, steering and the brake zone it is in, advances to
-// the next waypoint when close enough, and backs up when stuck. Its decisions go into the
-// car controller's inputs.
+// path-finding agent ("Navigator", at the front axle), swerves from walls seen by six rays
+// (cast every `glanceSeconds`, not at every step), sets throttle and brake from its speed,
+// steering and the brake zone it is in, advances to the next waypoint when close enough, and
+// backs up when stuck. Its decisions go into the car controller's inputs.
 //
 // Until the race's start signal (RaceStartSignal) it holds its car with the handbrake; on the
 // car tagged "Player" (the hand-over at the end of a race) it drives at once.
@@ -88,6 +88,10 @@ public:
     void torqueCommands();
     void stuckRecovery();
 
+    // How often the driver looks along its rays, s: at this interval whatever the physics step
+    // (at 0.01 s, every other step); between glances it steers by what it last saw.
+    float glanceSeconds = 0.02f;
+
     // Where the rays start, above the car's origin: the middle of the body, so a road
     // rising ahead is not taken for a wall.
     static constexpr float kRayHeight = 0.5f;
@@ -115,6 +119,7 @@ private:
     platform::Vec3 stuckAt_{0.0f};  // where it got stuck
     float recoverySteer_ = 0.0f;    // full lock one way for the next attempt, after a failed one
     float reverseSteerSum_ = 0.0f;  // the steering of the attempt under way
+    int stepsToGlance_ = 0;         // physics steps until it looks along its rays again
 };
 
 }  // namespace vehicle

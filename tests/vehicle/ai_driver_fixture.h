@@ -43,21 +43,22 @@ protected:
         return container;
     }
     // A static block of `size`, its centre at `offset` from the car, turned `yawDegrees`.
-    void addBlock(platform::Vec3 offset, platform::Vec3 size, float yawDegrees = 0.0f) {
+    platform::GameObject& addBlock(platform::Vec3 offset, platform::Vec3 size, float yawDegrees = 0.0f) {
         auto& block = game().engine().scene().createObject("Block " + std::to_string(blocks_++));
         block.transform().setPosition(kCarAt + offset);
         block.transform().setRotation(glm::angleAxis(glm::radians(yawDegrees), platform::Vec3(0, 1, 0)));
         auto box = std::make_unique<platform::BoxCollider>();
         box->size = size;
         block.attach(std::move(box));
+        return block;
     }
     // A thin wall whose near face is `distance` m from the rays' origin along a ray turned
     // `degrees` to the right of the car's forward direction, square to that ray.
-    void addWallOnRay(float degrees, float distance) {
+    platform::GameObject& addWallOnRay(float degrees, float distance) {
         const float depth = 0.4f;
         const platform::Vec3 along = glm::angleAxis(glm::radians(degrees), platform::Vec3(0, 1, 0)) * platform::Vec3(0, 0, 1);
         const platform::Vec3 rayOrigin(0.0f, vehicle::Trelk_AICarController::kRayHeight, 0.0f);
-        addBlock(rayOrigin + along * (distance + depth * 0.5f), platform::Vec3(0.6f, 1.0f, depth), degrees);
+        return addBlock(rayOrigin + along * (distance + depth * 0.5f), platform::Vec3(0.6f, 1.0f, depth), degrees);
     }
 
     // The car, with its computer driver added before it loads.

@@ -1,5 +1,8 @@
 // The computer driver: its rays, brake zones, speed limit, route, start gating, stuck
 // recovery and what it does without a route or a navigation surface.
+#include <cmath>
+#include <string>
+
 #include "ai_driver_fixture.h"
 #include "platform/engine.h"
 #include "platform/navigation/navigation_service.h"
@@ -49,6 +52,33 @@ TEST_F(AiDriverTest, RaysSteerAwayFromWallsAndOverruleTheRouteWhenStrong) {
         d.navigation();
         if (c.ignoreRoute) EXPECT_FLOAT_EQ(d.steerInput, d.rayInput);
         else EXPECT_GT(d.steerInput, d.rayInput + 0.3f) << "the route adds its right turn";
+    }
+}
+
+// The driver looks along its rays every glanceSeconds of game time, whatever the physics
+// step, and steers by its last look in between: a wall taken away is still avoided until the
+// next glance.
+TEST_F(AiDriverTest, TheRaysAreCastEveryGlanceWhateverThePhysicsStep) {
+    for (const double physicsStep : {0.01, 0.02}) {
+        SCOPED_TRACE("step " + std::to_string(physicsStep));
+        game_.reset();
+        settings().fixedTimeStep = float(physicsStep);
+        addSurface();
+        addRoute({Vec3(0, 0, 60), Vec3(0, 0, 120)});
+        platform::GameObject& wall = addWallOnRay(7.0f, 10.05f);
+        auto& d = placeDriven();
+        settle(1.0);
+        d.startRace();
+        step();  // the first driving step looks
+        ASSERT_NEAR(d.rayInput, -0.5f, 0.02f);
+        wall.setActive(false);
+        const int glance = int(std::lround(d.glanceSeconds / physicsStep));
+        for (int i = 1; i < glance; ++i) {
+            step();
+            EXPECT_NEAR(d.rayInput, -0.5f, 0.02f) << "looked again after " << i << " step(s)";
+        }
+        step();
+        EXPECT_EQ(d.rayInput, 0.0f) << "no look after " << glance << " step(s)";
     }
 }
 
