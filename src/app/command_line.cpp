@@ -202,7 +202,9 @@ int runGame(const CommandLine& cl) {
         if (!cl.screenshot) return 0;
         // What the script left on the screen, drawn in a window after one more frame, or
         // after --seconds more of the game shown in the window (effects only run there).
-        auto status = runWindowed(engine, {engine.time().time + std::max(cl.seconds.value_or(0.0), 0.0), cl.screenshot});
+        auto status = runWindowed(engine, {.seconds = engine.time().time + std::max(cl.seconds.value_or(0.0), 0.0),
+                                           .screenshot = cl.screenshot,
+                                           .frameLog = cl.frameLog});
         if (!status) std::fprintf(stderr, "gridline: no window could be opened for the screenshot\n");
         return status.value_or(1);
     }
