@@ -36,6 +36,10 @@ std::optional<RayHit> World::Impl::groundRay(glm::vec3 from, glm::vec3 to, const
 World::Impl::Impl(const WorldSettings& settings) : ground(std::make_unique<detail::GroundIndex>()) {
     collisionMatrix.fill(kAllLayers);
     dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    if (settings.ownBodyPairs) {
+        bodyPairs.bullets = configuration.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &bodyPairs);
+    }
     dynamics.setGravity(toBt(settings.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(settings.solverIterations, 1);
     ground->useSquares(settings.groundSquares);

@@ -20,6 +20,9 @@ struct WorldSettings {
     // Short, steep rays (the wheels') read small squares of the ground grid instead of whole
     // cells. Off, they walk the cells; the answers are the same to the bit either way.
     bool groundSquares = true;
+    // Two bodies' compounds meet through the world's own pair (detail/body_pair.h) instead of
+    // Bullet's; the contacts and poses are the same to the bit either way.
+    bool ownBodyPairs = true;
 };
 
 // The physics scene. The engine calls step() once per fixed step (never with a time scale

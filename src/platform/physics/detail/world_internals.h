@@ -10,6 +10,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/detail/body_pair.h"
 #include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/detail/dynamics_world.h"
 #include "platform/physics/detail/narrow_phase.h"
@@ -116,6 +117,7 @@ struct World::Impl {
     void staticCollidersChanged();
 
     btDefaultCollisionConfiguration configuration;
+    detail::BodyPairCreate bodyPairs;
     detail::WorldDispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
