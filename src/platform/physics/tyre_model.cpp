@@ -40,6 +40,10 @@ struct StepContext {
     glm::vec2 patchDamping{0.0f};
     glm::vec2 maxDeflection{0.0f};
     glm::vec2 extremum{0.0f};   // the curves' extremum slips
+    // The sideways part of the combined slip (see tyreForce) and its square: the same at
+    // every spin the solver tries.
+    float sidewaysNormalised = 0.0f;
+    float sidewaysNormalisedSquared = 0.0f;
     glm::vec2 limit{0.0f};      // friction ellipse radii, N
 };
 
@@ -51,6 +55,8 @@ StepContext makeContext(const TyreParams& p, const TyreInput& in, const TyreStat
     c.slipDenominator = std::max(std::fabs(in.forwardVelocity), kSlipSpeedFloor);
     c.relaxation = 1.0f + in.dt * speed / kRelaxationLength;
     c.extremum = {std::max(p.forward.extremumSlip, kMinSlip), std::max(p.sideways.extremumSlip, kMinSlip)};
+    c.sidewaysNormalised = -in.sidewaysVelocity / c.slipDenominator / c.extremum.y;
+    c.sidewaysNormalisedSquared = c.sidewaysNormalised * c.sidewaysNormalised;
     c.maxDeflection = kRelaxationLength * c.extremum;
     c.limit = {p.forward.peak() * c.load, p.sideways.peak() * c.load};
 
@@ -97,8 +103,9 @@ glm::vec2 tyreForce(const StepContext& c, float spin) {
     glm::vec2 curve(0.0f);
     if (c.curveShare > 0.0f) {
         const glm::vec2 extremum = c.extremum;
-        const glm::vec2 normalised = slipVelocity / c.slipDenominator / extremum;
-        const float combined = glm::length(normalised);
+        const float forwardNormalised = slipVelocity.x / c.slipDenominator / extremum.x;
+        const glm::vec2 normalised(forwardNormalised, c.sidewaysNormalised);
+        const float combined = std::sqrt(forwardNormalised * forwardNormalised + c.sidewaysNormalisedSquared);
         if (combined > 1e-6f) {
             const glm::vec2 share = normalised / combined;
             curve = glm::vec2(p.forward.evaluate(combined * extremum.x) * share.x,
