@@ -58,11 +58,11 @@ struct TrackAndStep {
 };
 
 // Every car's lap at least this much quicker than the car before it in price order, on every
-// track at both steps (the data holds 0.5 %; the smallest gaps are in docs/vehicle.md), so a
+// track at both steps (the data holds 0.55 %; the smallest gaps are in docs/vehicle.md), so a
 // change to a car or to the physics that brings two cars level is caught before they swap.
-constexpr double kNeighbourMargin = 0.004;
-// Each class's mean lap at least this much below the class under it (the data holds 3.9 %).
-constexpr double kClassMargin = 0.03;
+constexpr double kNeighbourMargin = 0.005;
+// Each class's mean lap at least this much below the class under it (the data holds 4.2 %).
+constexpr double kClassMargin = 0.035;
 
 class TrackPriceOrder : public ::testing::TestWithParam<TrackAndStep> {};
 
