@@ -76,11 +76,15 @@ bool WorldDispatcher::testTrigger(const btCollisionObject* trigger, const btColl
 }
 
 bool WorldDispatcher::clearOfMesh(const btCollisionObject* body, const btCollisionObject* mesh) {
-    btVector3 lo, hi;
-    body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+    RigidBody::Impl& owner = static_cast<RigidBody*>(body->getUserPointer())->impl();
+    if (owner.boundsEpoch != world_.bodyEpoch) {
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), owner.boundsLo, owner.boundsHi);
+        owner.boundsEpoch = world_.bodyEpoch;
+    }
     const glm::vec3 reach(kMeshClearance);
     const auto* collider = static_cast<const Collider*>(mesh->getUserPointer());
-    return !world_.ground->meshNearBody(world_, *collider, *body, toGlm(lo) - reach, toGlm(hi) + reach);
+    return !world_.ground->meshNearBody(world_, *collider, *body, toGlm(owner.boundsLo) - reach,
+                                        toGlm(owner.boundsHi) + reach);
 }
 
 void WorldDispatcher::forgetContacts(btBroadphasePair& pair) {

@@ -175,6 +175,10 @@ struct RigidBody::Impl {
     bool useGravity = true;
     bool sleepingAllowed = true;
     bool sprungMassDirty = true;
+    // The compound's world bounds, taken once per count of World::Impl::bodyEpoch (a step's
+    // pairs with the track's meshes all ask for them).
+    std::uint64_t boundsEpoch = 0;
+    btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
 
     btTransform originTransform() const;        // the body origin, not the centre of mass
     void setOriginTransform(const btTransform& origin);
