@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -139,16 +141,12 @@ TEST(TyreModel, InTheAirOnlyTheTorquesTurnTheWheel) {
     EXPECT_EQ(state.spin, 0.0f);
 }
 
-// Whatever the wheel is doing, the new spin balances the wheel's torques over the step:
-// I (w - w0) / dt = motor - damping w - radius Fx - brake sign(w), or the brake holds it at
-// zero. The force checked is the one the step hands back, so a solver that stops early, finds
-// a root of the wrong branch, or hands back the force of another spin shows here.
-TEST(TyreModel, EverySpinBalancesTheWheelsTorquesOverTheStep) {
-    struct Case {
-        const char* what;
-        float forward, sideways, load, motor, brake, slipRatio, dt;
-    };
-    const Case cases[] = {
+// Situations of a wheel for the balance checks below.
+struct BalanceCase {
+    const char* what;
+    float forward, sideways, load, motor, brake, slipRatio, dt;
+};
+const BalanceCase kBalanceCases[] = {
         {"cruising", 30.0f, 0.1f, kLoad, 300.0f, 0.0f, 0.01f, 0.01f},
         {"full throttle in top gear", 60.0f, 0.0f, kLoad, 900.0f, 0.0f, 0.02f, 0.01f},
         {"wheelspin out of a bend", 15.0f, 1.5f, kLoad, 2500.0f, 0.0f, 0.3f, 0.01f},
@@ -161,28 +159,74 @@ TEST(TyreModel, EverySpinBalancesTheWheelsTorquesOverTheStep) {
         {"lightly loaded over a crest", 40.0f, 0.0f, 400.0f, 600.0f, 0.0f, 0.0f, 0.01f},
         {"coarse step at speed", 50.0f, 0.5f, kLoad, 800.0f, 0.0f, 0.02f, 0.02f},
         {"in the air", 30.0f, 0.0f, 0.0f, 400.0f, 0.0f, 0.0f, 0.01f},
-    };
+};
+
+TyreInput inputOf(const BalanceCase& c) {
+    TyreInput in = rolling(c.forward, c.sideways, c.load);
+    in.motorTorque = c.motor;
+    in.brakeTorque = c.brake;
+    in.dt = c.dt;
+    return in;
+}
+
+// I (w - w0) / dt = motor - damping w - radius Fx - brake sign(w), or the brake holds it at zero.
+void expectBalanced(const TyreParams& p, const BalanceCase& c, float spin0, float w, const TyreOutput& out) {
+    const float others = c.motor - p.dampingRate * w - p.radius * out.force.x;
+    const float inertiaTorque = p.inertia * (w - spin0) / c.dt;
+    const float scale = std::abs(c.motor) + c.brake + p.radius * p.forward.peak() * c.load + p.inertia * std::abs(spin0) / c.dt;
+    if (w == 0.0f) {
+        EXPECT_LE(std::abs(others - inertiaTorque), c.brake * (1.0f + 1e-5f)) << "held";
+    } else {
+        const float brake = w > 0.0f ? c.brake : -c.brake;
+        EXPECT_NEAR(inertiaTorque, others - brake, 2e-5f * scale) << "spin " << w;
+    }
+}
+
+// Whatever the wheel is doing, the new spin balances the wheel's torques over the step. The
+// force checked is the one the step hands back, so a solver that stops early, finds a root of
+// the wrong branch, or hands back the force of another spin shows here.
+TEST(TyreModel, EverySpinBalancesTheWheelsTorquesOverTheStep) {
     const TyreParams p = tyre();
-    for (const Case& c : cases) {
+    for (const BalanceCase& c : kBalanceCases) {
         SCOPED_TRACE(c.what);
-        TyreInput in = rolling(c.forward, c.sideways, c.load);
-        in.motorTorque = c.motor;
-        in.brakeTorque = c.brake;
-        in.dt = c.dt;
+        const TyreInput in = inputOf(c);
         TyreState state{c.forward * (1.0f + c.slipRatio) / p.radius, {}};
         for (int i = 0; i < 20; ++i) {
+            SCOPED_TRACE(i);
             const float spin0 = state.spin;
             const TyreOutput out = stepTyre(p, in, state);
-            const float w = state.spin;
-            const float others = c.motor - p.dampingRate * w - p.radius * out.force.x;
-            const float inertiaTorque = p.inertia * (w - spin0) / c.dt;
-            const float scale = std::abs(c.motor) + c.brake + p.radius * p.forward.peak() * c.load + p.inertia * std::abs(spin0) / c.dt;
-            if (w == 0.0f) {
-                EXPECT_LE(std::abs(others - inertiaTorque), c.brake * (1.0f + 1e-5f)) << "held at step " << i;
-            } else {
-                const float brake = w > 0.0f ? c.brake : -c.brake;
-                EXPECT_NEAR(inertiaTorque, others - brake, 2e-5f * scale) << "step " << i << ", spin " << w;
-            }
+            expectBalanced(p, c, spin0, state.spin, out);
+        }
+    }
+}
+
+// What the solve carries from one step to the next only says where to look first: a wheel
+// whose carry is stale or spoilt (put back on the road, its spin set by hand, a step that
+// went wrong) still ends the step balanced.
+TEST(TyreModel, ASpoiltCarryFromTheStepBeforeStillGivesABalancedSpin) {
+    struct Carry {
+        const char* what;
+        float spinChange, balanceSlope;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Carry carries[] = {
+        {"a change far too large", 5000.0f, 0.0f},
+        {"a change the wrong way", -300.0f, 0.0f},
+        {"no number for the change", nan, 0.0f},
+        {"a slope far too steep", 0.0f, 1e30f},
+        {"a slope far too flat", 0.0f, 1e-30f},
+        {"a falling slope", 0.0f, -500.0f},
+        {"an endless slope", 0.0f, inf},
+        {"no number for the slope", 0.0f, nan},
+    };
+    const TyreParams p = tyre();
+    for (const BalanceCase& c : kBalanceCases) {
+        for (const Carry& carry : carries) {
+            SCOPED_TRACE(std::string(c.what) + ", " + carry.what);
+            TyreState state{c.forward * (1.0f + c.slipRatio) / p.radius, {}, carry.spinChange, carry.balanceSlope};
+            const float spin0 = state.spin;
+            const TyreOutput out = stepTyre(p, inputOf(c), state);
+            expectBalanced(p, c, spin0, state.spin, out);
         }
     }
 }

@@ -154,18 +154,34 @@ struct BracketEnd {
     bool known;
 };
 
+// Where the warm-started search makes its first try and the slope of f it steps on from
+// there; it hands back the slope of its last secant in learnt (0 where it has none: it
+// closed on a jump or stopped at a bracket's end, or another search ran) for the next step.
+struct WarmStart {
+    float guess;
+    float slope;
+    float learnt = 0.0f;
+};
+
 // The root of f in lo..hi (f(lo) < 0 < f(hi)), from a guess near it: secant steps from the
 // guess and the step after it while they stay inside the bracket, Illinois regula falsi on the
 // bracket when they do not. Every try narrows the bracket, so the root stays inside it. Where
 // f jumps across zero (an aid switching at a slip) the bracket closes on the jump instead.
 template <class F>
-float findRootFrom(F f, BracketEnd lo, BracketEnd hi, float guess, float slope, float tolerance) {
-    float x = std::clamp(guess, lo.x, hi.x);
+float findRootFrom(F f, BracketEnd lo, BracketEnd hi, WarmStart& start, float tolerance) {
+    float x = std::clamp(start.guess, lo.x, hi.x);
     float fx = f(x);
     float previous = x, fPrevious = fx;
+    const float slope = start.slope;
     bool secant = false;  // the first step has only the slope estimate
     int lastMoved = 0;
     const auto closed = [&] { return hi.x - lo.x <= kJumpWidth * (std::fabs(x) + 1.0f); };
+    // The slope of the last secant (the one given if the first try was close enough), unless
+    // it spans a jump.
+    const auto learnt = [&] {
+        if (x == previous) return slope;
+        return closed() ? 0.0f : (fx - fPrevious) / (x - previous);
+    };
     for (int i = 0; i < kMaxSpinIterations && std::fabs(fx) > tolerance && !closed(); ++i) {
         if (fx < 0.0f) {
             if (lastMoved < 0 && hi.known) hi.f *= 0.5f;
@@ -191,6 +207,7 @@ float findRootFrom(F f, BracketEnd lo, BracketEnd hi, float guess, float slope, 
         fx = f(x);
         secant = fx != fPrevious;
     }
+    start.learnt = learnt();
     return x;
 }
 
@@ -212,6 +229,12 @@ float gripSlope(const StepContext& c) {
     return p.radius * glm::mix(patch, curve, c.curveShare);
 }
 
+// The first step's slope: the balance's slope where last step's search ended if it has one (the
+// balance changes little from one step to the next), else a + the grip's slope at no slip.
+void chooseSlope(const StepContext& c, float a, WarmStart& start) {
+    if (!(start.slope > 0.0f && start.slope < std::numeric_limits<float>::infinity())) start.slope = a + gripSlope(c);
+}
+
 // The steepest fall of a curve's force per unit load and unit slip (the middle of its fall
 // from the extremum to the asymptote); infinite for a curve that drops at once.
 float steepestFall(const WheelFrictionCurve& curve) {
@@ -227,10 +250,11 @@ float steepestFall(const WheelFrictionCurve& curve) {
 // The residual rises with the spin but for the falling part of the forward curve, whose slope
 // is at most steepestFall * load / slipDenominator per m/s of tread speed. Where the wheel's
 // inertia outweighs that, the residual rises everywhere and has one root: the last step's spin
-// is then a guess close to it (a wheel's spin changes little from one step to the next).
+// moved on by the last step's change is then a guess close to it (a wheel's spin changes
+// little from one step to the next), and the slope the last search ended on a close first step.
 // Otherwise, at low speed with the tyre's grip on the edge, there can be two (gripping and
 // spinning up); the whole bracket is searched from its ends, as it always has been.
-float solveSpin(const StepContext& c, float spin0, LastTry& last) {
+float solveSpin(const StepContext& c, float spin0, WarmStart& start, LastTry& last) {
     const TyreParams& p = c.params;
     const TyreInput& in = c.input;
     const float inertiaRate = std::max(p.inertia, 1e-4f) / in.dt;
@@ -268,17 +292,17 @@ float solveSpin(const StepContext& c, float spin0, LastTry& last) {
         if (std::fabs(atRest.f) <= brake) return 0.0f;
         forward = atRest.f < -brake;
     }
-    const float slope = a + gripSlope(c);
+    chooseSlope(c, a, start);
     if (forward) {
         const auto spinning = [&](float w) { return residual(w) + brake; };
         atRest.f += brake;
         const BracketEnd hi{(b - brake + maxTyreTorque) / a, 0.0f, false};
-        return findRootFrom(spinning, atRest, hi, spin0, slope, kWarmTolerance * tolerance);
+        return findRootFrom(spinning, atRest, hi, start, kWarmTolerance * tolerance);
     }
     const auto reversing = [&](float w) { return residual(w) - brake; };
     atRest.f -= brake;
     const BracketEnd lo{(b + brake - maxTyreTorque) / a, 0.0f, false};
-    return findRootFrom(reversing, lo, atRest, spin0, slope, kWarmTolerance * tolerance);
+    return findRootFrom(reversing, lo, atRest, start, kWarmTolerance * tolerance);
 }
 
 // The drive and brake torques the aids leave at a spin.
@@ -336,7 +360,7 @@ inline AidsActing aidsActing(const StepContext& c, float spin) {
 // no slip lowers the slope by at most |motor| x tractionStrength per unit of slip. Where the
 // wheel's inertia outweighs that and the curve's fall, the balance rises everywhere and the
 // search starts from last step's spin, as in solveSpin.
-float solveAssistedSpin(const StepContext& c, float spin0, LastTry& last) {
+float solveAssistedSpin(const StepContext& c, float spin0, WarmStart& start, LastTry& last) {
     const TyreParams& p = c.params;
     const TyreInput& in = c.input;
     const TyreAssist& aid = in.assist;
@@ -367,16 +391,18 @@ float solveAssistedSpin(const StepContext& c, float spin0, LastTry& last) {
     const float b = carried + rest.motor;
     if (in.motorTorque >= 0.0f && fall < a && -b + maxTyreTorque < -rest.brake) {
         // Surely turning forwards (see solveSpin): no need of the balance at rest.
-        return findRootFrom(spinning, {0.0f, 0.0f, false}, {hi, 0.0f, false}, spin0, a + gripSlope(c),
-                            kWarmTolerance * tolerance);
+        chooseSlope(c, a, start);
+        return findRootFrom(spinning, {0.0f, 0.0f, false}, {hi, 0.0f, false}, start, kWarmTolerance * tolerance);
     }
 
     const float atRest = drive(0.0f, rest);
     if (std::fabs(atRest) <= rest.brake) return 0.0f;
     if (atRest < -rest.brake) {
-        if (in.motorTorque >= 0.0f && fall < a)
-            return findRootFrom(spinning, {0.0f, atRest + rest.brake, true}, {hi, 0.0f, false}, spin0, a + gripSlope(c),
+        if (in.motorTorque >= 0.0f && fall < a) {
+            chooseSlope(c, a, start);
+            return findRootFrom(spinning, {0.0f, atRest + rest.brake, true}, {hi, 0.0f, false}, start,
                                 kWarmTolerance * tolerance);
+        }
         return findRoot(spinning, 0.0f, atRest + rest.brake, hi, spinning(hi), tolerance);
     }
     const float lo = (carried + std::min(in.motorTorque, 0.0f) - maxTyreTorque) / a;
@@ -389,7 +415,13 @@ TyreOutput stepTyre(const TyreParams& params, const TyreInput& input, TyreState&
     const StepContext context = makeContext(params, input, state);
     LastTry last;
     const bool assisted = input.assist.actsOn(input.motorTorque, input.brakeTorque);
-    state.spin = assisted ? solveAssistedSpin(context, state.spin, last) : solveSpin(context, state.spin, last);
+    // A wheel's spin changes much as it did the step before: the warm search tries there first.
+    const float spin0 = state.spin;
+    const float guess = spin0 + state.spinChange;
+    WarmStart start{std::isfinite(guess) ? guess : spin0, state.balanceSlope};
+    state.spin = assisted ? solveAssistedSpin(context, spin0, start, last) : solveSpin(context, spin0, start, last);
+    state.spinChange = state.spin - spin0;
+    state.balanceSlope = start.learnt;
 
     TyreOutput out;
     out.force = last.valid && last.spin == state.spin ? last.force : tyreForce(context, state.spin);

@@ -59,6 +59,11 @@ struct TyreInput {
 struct TyreState {
     float spin = 0.0f;                  // rad/s, positive rolls forward
     glm::vec2 patchDeflection{0.0f};    // m, the low-speed spring
+    // What the spin solve carries to the next step for a closer first try (never the answer):
+    // the last step's change of spin, and the slope of the wheel's torque balance against its
+    // spin where the search ended (N*m*s/rad; 0 where it had none).
+    float spinChange = 0.0f;
+    float balanceSlope = 0.0f;
 };
 
 struct TyreOutput {
