@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -291,6 +292,53 @@ TEST_F(GroundProbeScene, AStaticColliderMovedToAnotherLayerIsFoundOnIt) {
     const auto onGround = world.groundRaycast(above, down, 5.0f, layerBit(0));
     ASSERT_TRUE(onGround.has_value());
     EXPECT_EQ(onGround->collider, flat);
+}
+
+// A ray that crosses a body's bounds is tried against the body only when it meets the box the
+// body's shapes make in its own frame. A turned, tilted body of two shapes (a box and a ball
+// beside it) has bounds much larger than itself: rays through the empty corners of the bounds
+// find the ground, rays along its edges and corners find the body, as a ray through the world does.
+TEST_F(GroundProbeScene, RaysThroughABodysBoundsFindItOnlyWhereItIs) {
+    BodyDesc desc;
+    desc.mass = 30.0f;
+    desc.position = {25.0f, 0.8f, -25.0f};
+    desc.rotation = glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));
+    desc.useGravity = false;
+    RigidBody& body = world.createBody(desc);
+    const glm::vec3 half{1.0f, 0.2f, 2.0f};
+    Collider& box = world.addCollider({.shape = BoxShape{half}}, &body);
+    ColliderDesc ball{.shape = SphereShape{0.4f}};
+    ball.position = {1.6f, 0.0f, 1.0f};
+    Collider& sphere = world.addCollider(ball, &body);
+    world.step(kStep);
+
+    std::vector<glm::vec3> tops;  // where rays come down: a lattice over the bounds and around each corner
+    for (float x = 20.0f; x <= 30.0f; x += 0.11f)
+        for (float z = -30.0f; z <= -20.0f; z += 0.11f) tops.push_back({x, 2.5f, z});
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                const glm::vec3 corner = body.position() + body.rotation() * (half * glm::vec3(sx, sy, sz));
+                for (float dx : {-0.003f, 0.0f, 0.003f})
+                    for (float dz : {-0.003f, 0.0f, 0.003f}) tops.push_back({corner.x + dx, 2.5f, corner.z + dz});
+            }
+    int onBox = 0, onBall = 0, onGround = 0;
+    for (const glm::vec3& top : tops)
+        for (const glm::vec3& direction : {glm::vec3(0, -1, 0), glm::vec3(0.3f, -1, -0.2f)}) {
+            const auto expected = world.raycast(top, direction, 4.0f);
+            const auto found = world.groundRaycast(top, direction, 4.0f);
+            const std::string where = "from (" + std::to_string(top.x) + ", " + std::to_string(top.z) + ")";
+            ASSERT_EQ(found.has_value(), expected.has_value()) << where;
+            if (!found) continue;
+            ASSERT_EQ(found->collider, expected->collider) << where;
+            EXPECT_NEAR(found->distance, expected->distance, 1e-4f) << where;
+            onBox += found->collider == &box;
+            onBall += found->collider == &sphere;
+            onGround += found->collider == flat;
+        }
+    EXPECT_GT(onBox, 100);
+    EXPECT_GT(onBall, 20);
+    EXPECT_GT(onGround, 1000);
 }
 
 }  // namespace

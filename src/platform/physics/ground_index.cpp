@@ -60,6 +60,40 @@ bool outsideAnEdge(const glm::vec3& edgeX, const glm::vec3& edgeZ, const glm::ve
 
 }  // namespace
 
+// Whether the segment meets the body's own box (the slab test in the body's frame). The box
+// is taken the first time a ray crosses the body's bounds.
+bool GroundIndex::meetsOwnBox(BodyBounds& body, glm::vec3 from, glm::vec3 to) {
+    if (!body.ownBoxTaken) {
+        body.ownBoxTaken = true;
+        const btTransform& frame = body.object->getWorldTransform();
+        btVector3 a, b;
+        body.object->getCollisionShape()->getAabb(btTransform::getIdentity(), a, b);
+        const btMatrix3x3& m = frame.getBasis();
+        for (int column = 0; column < 3; ++column) body.basis[column] = toGlm(m.getColumn(column));
+        body.origin = toGlm(frame.getOrigin());
+        // Far from the origin floats are coarser: the margin stays well above their rounding.
+        const glm::vec3 far = glm::max(glm::abs(body.lo), glm::abs(body.hi));
+        const float margin = 0.01f + 1e-5f * std::max({far.x, far.y, far.z});
+        body.localLo = toGlm(a) - glm::vec3(margin);
+        body.localHi = toGlm(b) + glm::vec3(margin);
+    }
+    const glm::vec3 p = (from - body.origin) * body.basis, q = (to - body.origin) * body.basis;  // basis transposed
+    float enter = 0.0f, leave = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float d = q[k] - p[k];
+        if (std::fabs(d) < 1e-9f) {
+            if (p[k] < body.localLo[k] || p[k] > body.localHi[k]) return false;
+            continue;
+        }
+        float a = (body.localLo[k] - p[k]) / d, b = (body.localHi[k] - p[k]) / d;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
 void GroundIndex::rebuild(const World::Impl& world) {
     dirty_ = false;
     triangles_.clear();
@@ -275,8 +309,9 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
             }
         });
     }
-    for (const BodyBounds& body : bodies_)
-        if (body.object != filter.ignore && overlaps(lo, hi, body.lo, body.hi)) candidates.push_back(body.object);
+    for (BodyBounds& body : bodies_)
+        if (body.object != filter.ignore && overlaps(lo, hi, body.lo, body.hi) && meetsOwnBox(body, from, to))
+            candidates.push_back(body.object);
 
     glm::vec3 point = from + ray * best;
     if (!candidates.empty()) {

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+
 #include "platform/physics/detail/world_internals.h"
 
 namespace platform::physics::detail {
@@ -82,9 +84,15 @@ private:
     struct StaticShape {
         const btCollisionObject* object;
     };
+    // A body's bounds, and the box its shapes' bounds make in its own frame, pushed out by a
+    // margin: a ray that misses that box cannot hit the body, so Bullet is not asked.
     struct BodyBounds {
         const btCollisionObject* object;
         glm::vec3 lo, hi;
+        bool ownBoxTaken = false;       // the rest, when a ray first crosses the bounds
+        glm::mat3 basis{1.0f};          // the body's frame: columns are its axes in the world
+        glm::vec3 origin{0.0f};
+        glm::vec3 localLo{0.0f}, localHi{0.0f};
     };
     struct CellRange {
         int x0, z0, x1, z1;
@@ -98,6 +106,7 @@ private:
 
     void rebuild(const World::Impl& world);
     void takeBodies(const World::Impl& world);
+    static bool meetsOwnBox(BodyBounds& body, glm::vec3 from, glm::vec3 to);
     // The lists holding every item a ray on the mask may hit, made on first use.
     const CellLists& listsFor(LayerMask mask);
     std::optional<CellRange> cellsOf(glm::vec3 lo, glm::vec3 hi) const;
