@@ -34,7 +34,8 @@ bool contains(glm::vec3 outerLo, glm::vec3 outerHi, glm::vec3 innerLo, glm::vec3
 }
 
 // Where along from + t*(to - from), t in [0, 1], the ray meets the triangle (both faces).
-std::optional<float> rayTriangle(glm::vec3 from, glm::vec3 ray, glm::vec3 a, glm::vec3 e1, glm::vec3 e2) {
+[[gnu::always_inline]] inline std::optional<float> rayTriangle(glm::vec3 from, glm::vec3 ray, glm::vec3 a, glm::vec3 e1,
+                                                                glm::vec3 e2) {
     constexpr float kParallel = 1e-12f;
     const glm::vec3 p = glm::cross(ray, e2);
     const float det = glm::dot(e1, p);
@@ -108,6 +109,12 @@ void GroundIndex::rebuild(const World::Impl& world) {
     };
     std::vector<ItemBounds> bounds;  // per item, triangles first
 
+    std::size_t triangleCount = 0;
+    for (const auto& owned : world.colliders) triangleCount += owned->impl().meshIndices.size() / 3;
+    triangles_.reserve(triangleCount);
+    bounds.reserve(triangleCount);
+    std::vector<glm::vec3> placed;  // a mesh's vertices where its pose puts them
+
     std::vector<ItemBounds> shapeBounds;
     for (const auto& owned : world.colliders) {
         const Collider::Impl& c = owned->impl();
@@ -122,10 +129,12 @@ void GroundIndex::rebuild(const World::Impl& world) {
             continue;
         }
         const btTransform pose = c.object->getWorldTransform();
-        const auto vertex = [&](int index) {
-            const btScalar* v = &c.meshVertices[std::size_t(index) * 3];
-            return toGlm(pose * btVector3(v[0], v[1], v[2]));
-        };
+        placed.resize(c.meshVertices.size() / 3);
+        for (std::size_t v = 0; v < placed.size(); ++v) {
+            const btScalar* p = &c.meshVertices[v * 3];
+            placed[v] = toGlm(pose * btVector3(p[0], p[1], p[2]));
+        }
+        const auto vertex = [&](int index) { return placed[std::size_t(index)]; };
         for (std::size_t i = 0; i + 2 < c.meshIndices.size(); i += 3) {
             const glm::vec3 a = vertex(c.meshIndices[i]), b = vertex(c.meshIndices[i + 1]), d = vertex(c.meshIndices[i + 2]);
             const glm::vec3 normal = glm::cross(b - a, d - a);
@@ -158,15 +167,16 @@ void GroundIndex::rebuild(const World::Impl& world) {
 
     // Counting sort of the items into their cells.
     std::vector<std::uint32_t> count(std::size_t(nx_) * std::size_t(nz_) + 1, 0);
-    for (const ItemBounds& b : bounds)
-        if (auto r = cellsOf(b.lo, b.hi))
+    std::vector<std::optional<CellRange>> ranges(bounds.size());
+    for (std::size_t item = 0; item < bounds.size(); ++item)
+        if (const auto& r = ranges[item] = cellsOf(bounds[item].lo, bounds[item].hi))
             for (int j = r->z0; j <= r->z1; ++j)
                 for (int i = r->x0; i <= r->x1; ++i) ++count[std::size_t(j) * std::size_t(nx_) + std::size_t(i) + 1];
     for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
     all_.start = count;
     all_.items.resize(all_.start.back());
     for (std::uint32_t item = 0; item < bounds.size(); ++item)
-        if (auto r = cellsOf(bounds[item].lo, bounds[item].hi))
+        if (const auto& r = ranges[item])
             for (int j = r->z0; j <= r->z1; ++j)
                 for (int i = r->x0; i <= r->x1; ++i) {
                     const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
@@ -263,7 +273,7 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
     Collider* collider = nullptr;
     std::vector<const btCollisionObject*>& candidates = candidates_;
     candidates.clear();
-    const auto tryTriangle = [&](std::uint32_t item) {
+    const auto tryTriangle = [&](std::uint32_t item) __attribute__((always_inline)) {
         const Triangle& t = triangles_[item];
         const auto at = rayTriangle(from, ray, t.a, t.edge1, t.edge2);
         if (!at || *at >= best) return;
