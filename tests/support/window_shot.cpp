@@ -4,10 +4,24 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace testing_support {
 
 bool canOpenWindows() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+bool canDriveWindows() { return canOpenWindows() && std::system("command -v xdotool >/dev/null 2>&1") == 0; }
+
+std::optional<std::string> playWindow(const std::string& driver, const std::string& dir) {
+    const std::string script = std::string(GRIDLINE_TEST_SCRIPTS) + "/../window/" + driver;
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' bash '" + script + "' " + GRIDLINE_BIN + " " +
+                                dir + " > " + dir + "/driver.txt 2>&1";
+    if (std::system(command.c_str()) == 0) return std::nullopt;
+    std::ifstream driverOutput(dir + "/driver.txt");
+    std::stringstream text;
+    text << driverOutput.rdbuf();
+    return text.str();
+}
 
 std::optional<Picture> windowShot(const std::string& dir, const std::string& arguments) {
     std::string png = dir + "/shot.png";

@@ -29,6 +29,13 @@ std::optional<Picture> loadPicture(const std::string& pngFile);
 
 // Whether this machine can open a window under a virtual display.
 bool canOpenWindows();
+// Whether it can also play a window with a keyboard and a mouse (xdotool).
+bool canDriveWindows();
+
+// Plays the game under a virtual display with tests/window/DRIVER (an xdotool script given
+// the game and `dir`, the game's data directory). Nothing when it passed; else what the
+// script printed.
+std::optional<std::string> playWindow(const std::string& driver, const std::string& dir);
 
 // Runs `gridline ARGUMENTS --screenshot FILE` at 1280x720 with its data in `dir` and loads the
 // picture; nothing when the run failed or wrote none (the run's output is in dir/out.txt).

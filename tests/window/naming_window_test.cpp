@@ -2,10 +2,7 @@
 // the typed name shows in the field, Return saves it, and the garage comes up.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <optional>
 #include <string>
 
@@ -18,8 +15,7 @@ namespace {
 class NamingWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testing_support::canOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed";
-        if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+        if (!testing_support::canDriveWindows()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
         dir = testing_support::makeTempDir("gridline-naming-window");
     }
     void TearDown() override {
@@ -29,16 +25,7 @@ protected:
 };
 
 TEST_F(NamingWindow, ANameTypedWithTheKeyboardIsShownSavedAndLeadsToTheGarage) {
-    std::string driver = std::string(GRIDLINE_TEST_SCRIPTS) + "/../window/type_a_name.sh";
-    std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' bash '" + driver + "' " + GRIDLINE_BIN + " " + dir +
-                          " > " + dir + "/driver.txt 2>&1";
-    int status = std::system(command.c_str());
-    if (status != 0) {
-        std::ifstream driverOutput(dir + "/driver.txt");
-        std::stringstream text;
-        text << driverOutput.rdbuf();
-        FAIL() << "the window run failed:\n" << text.str();
-    }
+    if (auto failed = testing_support::playWindow("type_a_name.sh", dir)) FAIL() << "the window run failed:\n" << *failed;
 
     EXPECT_EQ(testing_support::runGridline("--data-dir " + dir + " prefs get \"Player Name\"").output, "Ace Racer\n");
 

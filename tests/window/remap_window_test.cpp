@@ -3,10 +3,7 @@
 // cancels a question without binding it; in the race's pause a key chosen drives on resume.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "gridline_process.h"
@@ -15,19 +12,20 @@
 
 namespace {
 
-TEST(RemapWindow, AKeyPressedInTheQuestionBecomesTheBrakesAndEscapeCancels) {
-    if (!testing_support::canOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed";
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    const std::string dir = testing_support::makeTempDir("gridline-remap-window");
-    const std::string driver = std::string(GRIDLINE_TEST_SCRIPTS) + "/../window/remap_a_key.sh";
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' bash '" + driver + "' " + GRIDLINE_BIN + " " +
-                                dir + " > " + dir + "/driver.txt 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        std::ifstream driverOutput(dir + "/driver.txt");
-        std::stringstream text;
-        text << driverOutput.rdbuf();
-        FAIL() << "the window run failed:\n" << text.str();
+class RemapWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing_support::canDriveWindows()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+        dir = testing_support::makeTempDir("gridline-remap-window");
     }
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+};
+
+TEST_F(RemapWindow, AKeyPressedInTheQuestionBecomesTheBrakesAndEscapeCancels) {
+    if (auto failed = testing_support::playWindow("remap_a_key.sh", dir)) FAIL() << "the window run failed:\n" << *failed;
     EXPECT_EQ(testing_support::runGridline("--data-dir " + dir + " prefs get \"Keys Brake\"").output, "Gamepad LB|j\n");
     EXPECT_NE(testing_support::runGridline("--data-dir " + dir + " prefs get \"Keys NOS\"").status, 0)
         << "the cancelled question stored nothing";
@@ -38,27 +36,14 @@ TEST(RemapWindow, AKeyPressedInTheQuestionBecomesTheBrakesAndEscapeCancels) {
     // backdrop would dim it nearly black.
     auto panel = [](int r, int g, int b) { return r < 40 && g < 45 && b > 30 && b < 70; };
     EXPECT_GT(page->share(0.16, 0.72, 0.22, 0.85, panel), 0.9) << "the controls page is up and the question gone";
-    std::filesystem::remove_all(dir);
 }
 
 // The race's pause reaches the controls page: the key chosen there is stored, Escape goes
 // back through the pause dialog to the race, and the race drives on the new key (it says so
 // when it reads the keys again at the resume).
-TEST(RemapWindow, AKeyChosenInTheRacesPauseIsStoredAndDrivesAfterResume) {
-    if (!testing_support::canOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed";
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    const std::string dir = testing_support::makeTempDir("gridline-remap-pause");
-    const std::string driver = std::string(GRIDLINE_TEST_SCRIPTS) + "/../window/remap_in_the_pause.sh";
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' bash '" + driver + "' " + GRIDLINE_BIN + " " +
-                                dir + " > " + dir + "/driver.txt 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        std::ifstream driverOutput(dir + "/driver.txt");
-        std::stringstream text;
-        text << driverOutput.rdbuf();
-        FAIL() << "the window run failed:\n" << text.str();
-    }
+TEST_F(RemapWindow, AKeyChosenInTheRacesPauseIsStoredAndDrivesAfterResume) {
+    if (auto failed = testing_support::playWindow("remap_in_the_pause.sh", dir)) FAIL() << "the window run failed:\n" << *failed;
     EXPECT_EQ(testing_support::runGridline("--data-dir " + dir + " prefs get \"Keys Steer Right\"").output, "Gamepad Stick Right|k\n");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
