@@ -33,6 +33,20 @@ RigidBody& addCar(World& world, glm::vec3 at, float yawDegrees, glm::vec3 veloci
     return body;
 }
 
+// Four cubes in a row along the body's x, a child each: two rakes laid on each other touch
+// through several child pairs that come and go one by one.
+RigidBody& addRake(World& world, glm::vec3 at, float yawDegrees, glm::vec3 velocity, glm::vec3 spin = {}) {
+    RigidBody& body = world.createBody({.mass = 400.0f,
+                                        .position = at,
+                                        .rotation = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)),
+                                        .linearVelocity = velocity,
+                                        .angularVelocity = spin,
+                                        .sleepingAllowed = false});
+    for (int i = 0; i < 4; ++i)
+        world.addCollider({.shape = BoxShape{{0.25f, 0.25f, 0.25f}}, .position = {-1.5f + float(i), 0.0f, 0.0f}}, &body);
+    return body;
+}
+
 struct Scenario {
     std::string name;
     int steps;
@@ -128,6 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
                  [](World& w, std::vector<RigidBody*>& b) {
                      b.push_back(&addCar(w, {0.0f, 0.3f, 0.0f}, 0.0f, {}));
                      b.push_back(&addCar(w, {1.1f, 0.35f, 0.8f}, 12.0f, {}));
+                 }},
+        // One rake lying on another, every tooth on a tooth, sliding and turning off it: child
+        // pairs end one or two at a time, and the order the pair list keeps after one has gone
+        // decides the order the next ones release their contacts in (which the solver sees).
+        Scenario{"ARakeSlidingOffAnother", 250,
+                 [](World& w, std::vector<RigidBody*>& b) {
+                     b.push_back(&addRake(w, {0.0f, 0.25f, 0.0f}, 0.0f, {}));
+                     b.push_back(&addRake(w, {0.1f, 0.75f, 0.05f}, 10.0f, {2.5f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}));
+                 }},
+        Scenario{"TwoRakesFallingAndParting", 250,
+                 [](World& w, std::vector<RigidBody*>& b) {
+                     b.push_back(&addRake(w, {0.0f, 1.0f, 0.0f}, 0.0f, {}));
+                     b.push_back(&addRake(w, {0.1f, 1.5f, 0.05f}, 10.0f, {1.0f, 0.0f, 1.5f}, {0.0f, 1.0f, 0.0f}));
                  }},
         Scenario{"ACabinAddedWhileTouching", 300,
                  [](World& w, std::vector<RigidBody*>& b) {

@@ -3,6 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include "platform/physics/detail/world_internals.h"
+
 namespace platform::physics::detail {
 
 namespace {
@@ -29,38 +31,24 @@ private:
         int a = 0, b = 0;
         btCollisionAlgorithm* algorithm = nullptr;
     };
-    // One side's children: world pose and bounds, each taken once per call (a child's are
-    // this call's while its stamp is the call's number).
+    // One side of this call: the body and its children in the world, each child's taken the
+    // first time this step (or this call, for a compound that is not a body's own) needs it.
     struct Side {
         const btCollisionObjectWrapper* wrap = nullptr;
         const btCompoundShape* compound = nullptr;
-        std::vector<btTransform> poses;
-        std::vector<btVector3> lows, highs;
-        std::vector<unsigned> stamps;
-        unsigned call = 0;
-        void begin(const btCollisionObjectWrapper* w) {
-            wrap = w;
-            compound = static_cast<const btCompoundShape*>(w->getCollisionShape());
-            const auto n = std::size_t(compound->getNumChildShapes());
-            if (poses.size() != n) {
-                poses.resize(n);
-                lows.resize(n);
-                highs.resize(n);
-                stamps.assign(n, 0);
-            }
-            ++call;
-        }
+        ChildBounds* children = nullptr;
+        std::uint64_t stamp = 0;
+        ChildBounds own;  // for a compound that is not a body's own (a query's)
+        std::uint64_t calls = 0;
+        void begin(const btCollisionObjectWrapper* w);
         void child(int i, btScalar threshold, btVector3& low, btVector3& high) {
             const auto k = std::size_t(i);
-            if (stamps[k] != call) {
-                poses[k] = wrap->getWorldTransform() * compound->getChildTransform(i);
-                compound->getChildShape(i)->getAabb(poses[k], lows[k], highs[k]);
-                stamps[k] = call;
-            }
+            if (children->stamps[k] != stamp) children->take(i, wrap->getWorldTransform(), *compound, stamp);
             const btVector3 widen(threshold, threshold, threshold);
-            low = lows[k] - widen;
-            high = highs[k] + widen;
+            low = children->lows[k] - widen;
+            high = children->highs[k] + widen;
         }
+        const btTransform& pose(int i) const { return children->poses[std::size_t(i)]; }
     };
 
     void walk(const btDbvtNode* a, const btDbvtNode* b);
@@ -81,6 +69,23 @@ private:
     const btDispatcherInfo* info_ = nullptr;
     btManifoldResult* result_ = nullptr;
 };
+
+void BodyPair::Side::begin(const btCollisionObjectWrapper* w) {
+    wrap = w;
+    compound = static_cast<const btCompoundShape*>(w->getCollisionShape());
+    const btCollisionObject* object = w->getCollisionObject();
+    // A body's own pose and shape (a query may wrap a body in another pose or shape).
+    if (kindOf(object) == ObjectKind::Body && &w->getWorldTransform() == &object->getWorldTransform() &&
+        compound == object->getCollisionShape()) {
+        RigidBody::Impl& body = static_cast<RigidBody*>(object->getUserPointer())->impl();
+        children = &body.childBounds;
+        stamp = body.world->bodyEpoch;
+    } else {
+        children = &own;
+        stamp = ++calls;
+    }
+    children->fit(*compound);
+}
 
 // Bullet's test of two tree nodes: b's box carried into a's frame.
 bool nodesMeet(const btDbvtAabbMm& a, const btDbvtAabbMm& b, const btTransform& bInA, btScalar threshold) {
@@ -165,8 +170,8 @@ void BodyPair::leaves(int a, int b) {
 
     const btCollisionShape* shapeA = sideA_.compound->getChildShape(a);
     const btCollisionShape* shapeB = sideB_.compound->getChildShape(b);
-    const btCollisionObjectWrapper wrapA(sideA_.wrap, shapeA, sideA_.wrap->getCollisionObject(), sideA_.poses[std::size_t(a)], -1, a);
-    const btCollisionObjectWrapper wrapB(sideB_.wrap, shapeB, sideB_.wrap->getCollisionObject(), sideB_.poses[std::size_t(b)], -1, b);
+    const btCollisionObjectWrapper wrapA(sideA_.wrap, shapeA, sideA_.wrap->getCollisionObject(), sideA_.pose(a), -1, a);
+    const btCollisionObjectWrapper wrapB(sideB_.wrap, shapeB, sideB_.wrap->getCollisionObject(), sideB_.pose(b), -1, b);
 
     btCollisionAlgorithm* algorithm = nullptr;
     const bool closestPoints = threshold > 0;
@@ -217,6 +222,22 @@ void BodyPair::remove(int a, int b) {
 }
 
 }  // namespace
+
+void ChildBounds::fit(const btCompoundShape& compound) {
+    const auto n = std::size_t(compound.getNumChildShapes());
+    if (poses.size() == n) return;
+    poses.resize(n);
+    lows.resize(n);
+    highs.resize(n);
+    stamps.assign(n, 0);
+}
+
+void ChildBounds::take(int i, const btTransform& world, const btCompoundShape& compound, std::uint64_t stamp) {
+    const auto k = std::size_t(i);
+    poses[k] = world * compound.getChildTransform(i);
+    compound.getChildShape(i)->getAabb(poses[k], lows[k], highs[k]);
+    stamps[k] = stamp;
+}
 
 btCollisionAlgorithm* BodyPairCreate::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                                const btCollisionObjectWrapper* body0,

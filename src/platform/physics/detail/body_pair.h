@@ -12,12 +12,26 @@
 //     pair of leaves whose bounds meet, and whose children's world bounds meet, gets its
 //     child pair's contact step (a new child pair is made the first time);
 //  3. child pairs whose world bounds no longer meet are dropped, in the pair list's order.
+// Each child's world pose and bounds are taken once per step, the first time one of the
+// body's pairs needs them, and read by every other pair of the step that the body is in.
 
+#include <cstdint>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 namespace platform::physics::detail {
+
+// A compound's children in the world: each child's pose and bounds as Bullet's compound pair
+// takes them (the body's world transform times the child's), taken when first asked for and
+// kept while its stamp stands (a body's: the world's count of body moves).
+struct ChildBounds {
+    std::vector<btTransform> poses;
+    std::vector<btVector3> lows, highs;
+    std::vector<std::uint64_t> stamps;  // 0 never taken
+    void fit(const btCompoundShape& compound);  // one of each per child, forgotten if the count changed
+    void take(int i, const btTransform& world, const btCompoundShape& compound, std::uint64_t stamp);
+};
 
 // Registered with the dispatcher for compound against compound (only bodies are compounds).
 struct BodyPairCreate final : btCollisionAlgorithmCreateFunc {

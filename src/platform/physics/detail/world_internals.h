@@ -179,6 +179,9 @@ struct RigidBody::Impl {
     // pairs with the track's meshes all ask for them).
     std::uint64_t boundsEpoch = 0;
     btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
+    // The compound's children in the world for its pairs with other bodies, each child's taken
+    // once per count of bodyEpoch (stamped with it).
+    detail::ChildBounds childBounds;
 
     btTransform originTransform() const;        // the body origin, not the centre of mass
     void setOriginTransform(const btTransform& origin);
