@@ -24,20 +24,24 @@ float DriftAssist::getCurrentDriveAngle(const vehicle::Trelk_CarControllerV3& co
 void DriftAssist::playerEndProcessing(vehicle::Trelk_CarControllerV3& controller) {
     platform::Rigidbody* body = controller.rigid;
     if (!body || !controller.RearLeftWheelCollider) return;
-    const float A = getCurrentDriveAngle(controller);
-    const bool straight = A <= kStraightAngle + kAngleSlack;
     const float v = body->maxAngularVelocity;
     const float f = float(engine().time().fixedDeltaTime) * 3.5f;
     const bool drifting = controller.driftingNow;
+    const bool handbrake = controller.RearLeftWheelCollider->_isHandBrake;
+    if (!handbrake && !drifting) {
+        // Neither held nor sliding: the limit settles, whatever the angle to the camera.
+        body->setMaxAngularVelocity(lerp01(v, kSettledLimit, f));
+        return;
+    }
+    // The angle reads two world rotations (the camera's reference sits two objects deep), so
+    // it is measured only in the cases that use it.
+    const float A = getCurrentDriveAngle(controller);
+    const bool straight = A <= kStraightAngle + kAngleSlack;
 
-    if (controller.RearLeftWheelCollider->_isHandBrake) {
+    if (handbrake) {
         if (controller._nosHandler) controller._nosHandler->setNosUsed(false);
         if (straight) body->setMaxAngularVelocity(kHandbrakeLimit);
         else if (drifting) body->setMaxAngularVelocity(lerp01(v, kSettledLimit, f));
-        return;
-    }
-    if (!drifting) {
-        body->setMaxAngularVelocity(lerp01(v, kSettledLimit, f));
         return;
     }
     body->setMaxAngularVelocity(lerp01(v, straight ? kDriftLimit : kSettledLimit, f));

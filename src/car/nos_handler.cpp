@@ -204,8 +204,8 @@ void NosHandler::speedParticles(float dt) {
         platform::Color c = speedParticlesColor;
         speedParticlesColor = blend(c, {c.r, c.g, c.b, targetAlpha}, dt * speedFactor);
     }
-    // The speed particles are drawn in their start colour.
-    if (_localParticleSystem)
+    // The speed particles are drawn in their start colour; headless nothing draws them.
+    if (_localParticleSystem && engine().presenting())
         if (auto* particles = _localParticleSystem->getComponent<platform::fx::ParticleEmitter>()) particles->tint = speedParticlesColor;
 }
 

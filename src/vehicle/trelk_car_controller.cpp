@@ -167,7 +167,7 @@ void Trelk_CarControllerV3::update() {
 // A car left on its side or roof, nearly still, for three seconds is put back on its wheels.
 void Trelk_CarControllerV3::resetCheck() {
     if (!rigid || !rigid->hasBody()) return;
-    const bool overturned = transform().up().y < 0.3f && speed < 5.0f;
+    const bool overturned = speed < 5.0f && transform().up().y < 0.3f;  // the cheap test first
     overturnedFor_ = overturned ? overturnedFor_ + float(engine().time().deltaTime) : 0.0f;
     if (overturnedFor_ < 3.0f) return;
     overturnedFor_ = 0.0f;

@@ -14,13 +14,15 @@ void Trelk_CarControllerV3::gearbox() {
 
     // Reverse is engaged by holding the brake at a standstill (the player's inputs never
     // hold it, so only other drivers back up this way).
-    if (!AIController) {
-        const float v = localForwardVelocity();
+    // The car's forward speed reads its world rotation, so it is read only when a pedal and
+    // the gearbox's state could make a change of direction.
+    if (!AIController && !changingGear && automaticGearbox()) {
         const float pedal = brakeInput;
-        if (pedal > 0.9f && v < 1.0f && canGoReverseNow && automaticGearbox() && !changingGear && direction != -1)
-            ChangingGear(-1);
-        else if (pedal < 0.1f && v > -1.0f && direction == -1 && !changingGear && automaticGearbox())
-            ChangingGear(0);
+        if (pedal > 0.9f && canGoReverseNow && direction != -1) {
+            if (localForwardVelocity() < 1.0f) ChangingGear(-1);
+        } else if (pedal < 0.1f && direction == -1) {
+            if (localForwardVelocity() > -1.0f) ChangingGear(0);
+        }
     }
 
     const auto& speeds = gearTables_.gearSpeed;
