@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include <glm/common.hpp>
@@ -22,6 +23,12 @@ constexpr int kMaxSpinIterations = 30;
 constexpr float kWarmTolerance = 0.1f;
 // A bracket this narrow (a share of the spin) holds a jump of the balance, not a root.
 constexpr float kJumpWidth = 1e-6f;
+
+// The length of (x, y) as std::hypot gives it for floats (the squares and their sum in double,
+// rounded once to float), without the library call: a product of two floats is exact in double.
+inline float speedOf(float x, float y) {
+    return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+}
 
 float smoothstep(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -50,7 +57,7 @@ struct StepContext {
 StepContext makeContext(const TyreParams& p, const TyreInput& in, const TyreState& state) {
     StepContext c{p, in, state.patchDeflection};
     c.load = std::max(in.load, 0.0f);
-    const float speed = std::hypot(in.forwardVelocity, in.sidewaysVelocity);
+    const float speed = speedOf(in.forwardVelocity, in.sidewaysVelocity);
     c.curveShare = smoothstep(kPatchSpringBelow, kSlipCurvesAbove, speed);
     c.slipDenominator = std::max(std::fabs(in.forwardVelocity), kSlipSpeedFloor);
     c.relaxation = 1.0f + in.dt * speed / kRelaxationLength;
@@ -81,12 +88,15 @@ glm::vec2 patchDeflection(const StepContext& c, glm::vec2 slipVelocity) {
     return glm::clamp((c.deflection + c.input.dt * slipVelocity) / c.relaxation, -c.maxDeflection, c.maxDeflection);
 }
 
-// The tyre's force at a spin. The solver asks for it several times a step; the deflection
-// is worked out here only when the patch spring takes part in the force (below 3 m/s).
-glm::vec2 tyreForce(const StepContext& c, float spin) {
+// The tyre's force at a spin, from the tread's forward speed over the ground there
+// (spin * radius - forward velocity) and that speed over slipDenominator, the forward slip:
+// the aids read the same slip at the same spin. The solver asks for it several times a step;
+// the deflection is worked out here only when the patch spring takes part in the force (below
+// 3 m/s).
+[[gnu::always_inline]] inline glm::vec2 tyreForceAt(const StepContext& c, float treadSpeed, float forwardSlip) {
     if (c.load <= 0.0f) return glm::vec2(0.0f);
     const TyreParams& p = c.params;
-    const glm::vec2 slipVelocity = slipVelocityAt(c, spin);
+    const glm::vec2 slipVelocity(treadSpeed, -c.input.sidewaysVelocity);
 
     // Each part is worked out only when the blend uses it (above 3 m/s only the curves, below
     // 1 m/s only the patch spring): the mix of a part with weight 0 adds exactly nothing.
@@ -103,7 +113,7 @@ glm::vec2 tyreForce(const StepContext& c, float spin) {
     glm::vec2 curve(0.0f);
     if (c.curveShare > 0.0f) {
         const glm::vec2 extremum = c.extremum;
-        const float forwardNormalised = slipVelocity.x / c.slipDenominator / extremum.x;
+        const float forwardNormalised = forwardSlip / extremum.x;
         const glm::vec2 normalised(forwardNormalised, c.sidewaysNormalised);
         const float combined = std::sqrt(forwardNormalised * forwardNormalised + c.sidewaysNormalisedSquared);
         if (combined > 1e-6f) {
@@ -118,6 +128,13 @@ glm::vec2 tyreForce(const StepContext& c, float spin) {
     const float usage = glm::dot(relative, relative);
     if (usage > 1.0f) force /= std::sqrt(usage);
     return force;
+}
+
+float treadSpeedAt(const StepContext& c, float spin) { return spin * c.params.radius - c.input.forwardVelocity; }
+
+glm::vec2 tyreForce(const StepContext& c, float spin) {
+    const float treadSpeed = treadSpeedAt(c, spin);
+    return tyreForceAt(c, treadSpeed, treadSpeed / c.slipDenominator);
 }
 
 // Illinois regula falsi on a bracket with f(lo) <= 0 <= f(hi).
@@ -313,11 +330,10 @@ struct AssistedTorques {
     bool brakeReleased = false;
 };
 
-// Inline: the solver reads it at every spin it tries.
-[[gnu::always_inline]] inline AssistedTorques assistedTorques(const StepContext& c, float spin) {
+// Inline: the solver reads it at every spin it tries, with the forward slip there.
+[[gnu::always_inline]] inline AssistedTorques assistedTorques(const StepContext& c, float spin, float slip) {
     const TyreInput& in = c.input;
     const TyreAssist& aid = in.assist;
-    const float slip = (spin * c.params.radius - in.forwardVelocity) / c.slipDenominator;
     AssistedTorques t{in.motorTorque, std::max(in.brakeTorque, 0.0f)};
     if (aid.tractionSlip > 0.0f && t.motor != 0.0f && std::fabs(spin) >= aid.tractionFromSpin) {
         const float cut = std::clamp(slip > aid.tractionSlip ? aid.tractionStrength : -slip * aid.tractionStrength, 0.0f, 1.0f);
@@ -333,22 +349,20 @@ struct AssistedTorques {
     return t;
 }
 
-// Whether each aid acts at a spin: the conditions of assistedTorques without its torques.
-struct AidsActing {
-    bool traction = false;
-    bool antiLock = false;
-};
-
-inline AidsActing aidsActing(const StepContext& c, float spin) {
+// Whether the aids act at any of the spins: the conditions of assistedTorques without its torques.
+void markAidsActing(const StepContext& c, std::initializer_list<float> spins, TyreOutput& out) {
     const TyreInput& in = c.input;
     const TyreAssist& aid = in.assist;
-    const float slip = (spin * c.params.radius - in.forwardVelocity) / c.slipDenominator;
-    AidsActing acting;
-    // The cut (clamped to 0..1) is above 0 exactly where its unclamped value is.
-    if (aid.tractionSlip > 0.0f && in.motorTorque != 0.0f && std::fabs(spin) >= aid.tractionFromSpin)
-        acting.traction = (slip > aid.tractionSlip ? aid.tractionStrength : -slip * aid.tractionStrength) > 0.0f;
-    acting.antiLock = aid.antiLockSlip > 0.0f && in.brakeTorque > 0.0f && std::fabs(slip) >= aid.antiLockSlip;
-    return acting;
+    const bool traction = aid.tractionSlip > 0.0f && in.motorTorque != 0.0f;
+    const bool antiLock = aid.antiLockSlip > 0.0f && in.brakeTorque > 0.0f;
+    for (const float spin : spins) {
+        const float slip = treadSpeedAt(c, spin) / c.slipDenominator;
+        // The cut (clamped to 0..1) is above 0 exactly where its unclamped value is.
+        if (traction && std::fabs(spin) >= aid.tractionFromSpin &&
+            (slip > aid.tractionSlip ? aid.tractionStrength : -slip * aid.tractionStrength) > 0.0f)
+            out.tractionActed = true;
+        if (antiLock && std::fabs(slip) >= aid.antiLockSlip) out.antiLockActed = true;
+    }
 }
 
 // As solveSpin, with the drive and brake torques following the aids as the spin moves. An
@@ -367,20 +381,23 @@ float solveAssistedSpin(const StepContext& c, float spin0, WarmStart& start, Las
     const float inertiaRate = std::max(p.inertia, 1e-4f) / in.dt;
     const float a = inertiaRate + std::max(p.dampingRate, 0.0f);
     const float carried = inertiaRate * spin0;
+    // The balance at a spin, the brake counted +1 (turning forwards) or -1 (backwards).
+    const auto balance = [&](float w, float brakeSign) __attribute__((always_inline)) {
+        const float treadSpeed = treadSpeedAt(c, w);
+        const float slip = treadSpeed / c.slipDenominator;
+        const AssistedTorques t = assistedTorques(c, w, slip);
+        last = {w, tyreForceAt(c, treadSpeed, slip), true};
+        const float driven = a * w - (carried + t.motor) + p.radius * last.force.x;
+        return brakeSign > 0.0f ? driven + t.brake : driven - t.brake;
+    };
+    const auto spinning = [&](float w) { return balance(w, 1.0f); };
+    const auto reversing = [&](float w) { return balance(w, -1.0f); };
     const auto drive = [&](float w, const AssistedTorques& t) {
         last = {w, tyreForce(c, w), true};
         return a * w - (carried + t.motor) + p.radius * last.force.x;
     };
-    const auto spinning = [&](float w) {
-        const AssistedTorques t = assistedTorques(c, w);
-        return drive(w, t) + t.brake;
-    };
-    const auto reversing = [&](float w) {
-        const AssistedTorques t = assistedTorques(c, w);
-        return drive(w, t) - t.brake;
-    };
 
-    const AssistedTorques rest = assistedTorques(c, 0.0f);
+    const AssistedTorques rest = assistedTorques(c, 0.0f, treadSpeedAt(c, 0.0f) / c.slipDenominator);
     const float maxTyreTorque = p.radius * (c.limit.x * 1.01f + 1.0f);
     const float brake = std::max(in.brakeTorque, 0.0f);
     const float tolerance = 1e-5f * (std::fabs(carried) + std::fabs(in.motorTorque) + maxTyreTorque + brake + 1.0f);
@@ -431,11 +448,7 @@ TyreOutput stepTyre(const TyreParams& params, const TyreInput& input, TyreState&
     if (assisted) {
         // Held at an aid's threshold, the aid acts on one side of the spin found.
         const float nudge = 1e-3f * (std::fabs(state.spin) + 1.0f);
-        for (const float spin : {state.spin, state.spin - nudge, state.spin + nudge}) {
-            const AidsActing acting = aidsActing(context, spin);
-            out.tractionActed = out.tractionActed || acting.traction;
-            out.antiLockActed = out.antiLockActed || acting.antiLock;
-        }
+        markAidsActing(context, {state.spin, state.spin - nudge, state.spin + nudge}, out);
     }
     return out;
 }

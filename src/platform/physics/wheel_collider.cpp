@@ -33,7 +33,8 @@ bool sameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) =
 void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
     RigidBody::Impl& b = body->impl();
     if (b.kinematic) return;
-    if (!b.body->isActive()) {
+    btRigidBody& bullet = *b.body;
+    if (!bullet.isActive()) {
         if (motorTorque == 0.0f) return;  // a parked car sleeps with its wheels
         body->wakeUp();
     }
@@ -53,74 +54,86 @@ void WheelCollider::Impl::step(float dt, glm::vec3 gravity) {
         frame.up = glm::normalize(frame.rotation * desc.localUp);
         frame.straight = frame.rotation * desc.localForward;
     }
-    const btTransform& origin = frame.origin;
     const glm::vec3 up = frame.up;
     const glm::vec3 down = -up;
-    const glm::vec3 anchor = toGlm(origin * toBt(desc.localPosition));
+    const glm::vec3 anchor = toGlm(frame.origin * toBt(desc.localPosition));
     const float travel = std::max(desc.suspensionDistance, 0.0f);
     const float radius = std::max(desc.radius, 1e-3f);
 
     // Where the ground is under the wheel.
-    const detail::QueryFilter filter{desc.groundMask, b.body.get()};
-    std::optional<GroundContact> contact;
+    const detail::QueryFilter filter{desc.groundMask, &bullet};
+    GroundContact contact{};
+    bool found = false;
     if (desc.probe == GroundProbe::Sphere) {
-        if (auto hit = detail::sweepSphere(*world, radius, anchor, anchor + down * travel, filter))
-            contact = GroundContact{hit->point, hit->normal, hit->fraction * travel, hit->collider};
-    } else {
-        if (auto hit = world->groundRay(anchor, anchor + down * (travel + radius), filter))
-            contact = GroundContact{hit->point, hit->normal, hit->distance - radius, hit->collider};
+        if (auto sweep = detail::sweepSphere(*world, radius, anchor, anchor + down * travel, filter)) {
+            contact = GroundContact{sweep->point, sweep->normal, sweep->fraction * travel, sweep->collider};
+            found = true;
+        }
+    } else if (auto ray = world->groundRay(anchor, anchor + down * (travel + radius), filter)) {
+        contact = GroundContact{ray->point, ray->normal, ray->distance - radius, ray->collider};
+        found = true;
     }
-    grounded = contact && contact->extension <= travel;
+    grounded = found && contact.extension <= travel;
 
-    TyreParams tyre{radius, 0.5f * desc.mass * radius * radius, desc.dampingRate, sprungMass(),
-                    desc.forwardFriction, desc.sidewaysFriction};
+    const TyreParams params{radius, 0.5f * desc.mass * radius * radius, desc.dampingRate, sprungMass(),
+                            desc.forwardFriction, desc.sidewaysFriction};
     TyreInput input{0.0f, 0.0f, 0.0f, motorTorque, brakeTorque, dt, assist};
 
     if (!grounded) {
         compression = 0.0f;
-        const TyreOutput out = stepTyre(tyre, input, this->tyre);
+        const TyreOutput out = stepTyre(params, input, tyre);
         tractionActed = out.tractionActed;
         antiLockActed = out.antiLockActed;
         hit = WheelHit{};
     } else {
-        compression = travel - std::clamp(contact->extension, 0.0f, travel);
-        const RigidBody* groundBody = contact->collider->body();
-        const glm::vec3 groundVelocity = groundBody ? groundBody->velocityAtPoint(contact->point) : glm::vec3(0.0f);
-        const glm::vec3 velocity = body->velocityAtPoint(contact->point) - groundVelocity;
+        compression = travel - std::clamp(contact.extension, 0.0f, travel);
+        const RigidBody* groundBody = contact.collider->body();
+        // The contact's speed over the ground (a ground that does not move takes nothing away).
+        const btVector3& centre = bullet.getWorldTransform().getOrigin();
+        glm::vec3 velocity = toGlm(bullet.getVelocityInLocalPoint(toBt(contact.point) - centre));
+        if (groundBody) velocity = velocity - groundBody->velocityAtPoint(contact.point);
 
         const float suspension = suspensionForce(desc.suspension, travel, compression, glm::dot(velocity, down),
                                                  sprungMass(), glm::length(gravity));
-        const glm::vec3 normal = contact->normal;
+        const glm::vec3 normal = contact.normal;
 
         // Positive steer turns the front to the right, a negative turn about up.
         // (Unsteered, the turn is exactly none: the rear wheels skip its sine and cosine.)
         const glm::vec3 straight = frame.straight;
         const glm::vec3 heading = steerAngle == 0.0f ? straight : glm::angleAxis(glm::radians(-steerAngle), up) * straight;
         glm::vec3 forward = heading - normal * glm::dot(heading, normal);
-        forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : heading;
+        // Normalised as glm::normalize does it (times one over the length), the length taken once.
+        const float forwardLength = std::sqrt(glm::dot(forward, forward));
+        forward = forwardLength > 1e-6f ? forward * (1.0f / forwardLength) : heading;
         const glm::vec3 sideways = glm::normalize(glm::cross(forward, normal));
 
         input.forwardVelocity = glm::dot(velocity, forward);
         input.sidewaysVelocity = glm::dot(velocity, sideways);
         input.load = suspension * std::max(glm::dot(normal, up), 0.0f);
-        const TyreOutput out = stepTyre(tyre, input, this->tyre);
+        const TyreOutput out = stepTyre(params, input, tyre);
         tractionActed = out.tractionActed;
         antiLockActed = out.antiLockActed;
 
         const glm::vec3 force = up * suspension + forward * out.force.x + sideways * out.force.y;
-        const glm::vec3 at = contact->point + up * desc.forceAppPointDistance;
-        b.body->applyForce(toBt(force), toBt(at) - b.body->getWorldTransform().getOrigin());
+        const glm::vec3 at = contact.point + up * desc.forceAppPointDistance;
+        bullet.applyForce(toBt(force), toBt(at) - centre);
         if (groundBody && !groundBody->isKinematic()) {
             btRigidBody& ground = *groundBody->impl().body;
-            ground.applyForce(toBt(-force), toBt(contact->point) - ground.getWorldTransform().getOrigin());
+            ground.applyForce(toBt(-force), toBt(contact.point) - ground.getWorldTransform().getOrigin());
             ground.activate();
         }
 
-        hit = WheelHit{contact->point, normal, suspension, forward, sideways, out.forwardSlip, out.sidewaysSlip,
-                       contact->collider};
+        hit.point = contact.point;
+        hit.normal = normal;
+        hit.force = suspension;
+        hit.forwardDir = forward;
+        hit.sidewaysDir = sideways;
+        hit.forwardSlip = out.forwardSlip;
+        hit.sidewaysSlip = out.sidewaysSlip;
+        hit.collider = contact.collider;
     }
     // Within a turn either way fmod would hand the angle back unchanged.
-    spinAngle += this->tyre.spin * dt;
+    spinAngle += tyre.spin * dt;
     if (!(std::fabs(spinAngle) < kTwoPi)) spinAngle = std::fmod(spinAngle, kTwoPi);
 }
 
