@@ -15,9 +15,15 @@ namespace {
 
 constexpr float kDt = 0.01f;
 const float kRoot2 = std::numbers::sqrt2_v<float>;
+const float kRoot3 = std::numbers::sqrt3_v<float>;
 
 glm::quat turn(float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
 const glm::vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+// Turns the cube's diagonal (1, 1, 1) onto the x axis.
+glm::quat diagonalAlongX() {
+    const glm::vec3 diagonal = glm::normalize(glm::vec3(1, 1, 1));
+    return glm::angleAxis(std::acos(diagonal.x), glm::normalize(glm::cross(diagonal, kX)));
+}
 
 // A unit box or a sphere of radius 1, as the volume or as the body's one collider.
 struct Piece {
@@ -81,6 +87,14 @@ TEST(TriggerOverlap, OnlyShapesThatReallyIntersectAreInside) {
          {.position = {0, edgeGap + 0.05f, 0}, .rotation = turn(45, kX)}, false},
         {"edges crossing into each other", {.rotation = turn(45, kZ)},
          {.position = {0, edgeGap - 0.05f, 0}, .rotation = turn(45, kX)}, true},
+        // Turned so that its long diagonal lies along the volume's x axis, a cube reaches out
+        // by its full half diagonal: its corner inside by 1 cm, then 1 cm short.
+        {"a cube's corner just inside a face, its diagonal across it", {},
+         {.position = {1.0f + kRoot3 - 0.01f, 0, 0}, .rotation = diagonalAlongX()}, true},
+        {"the same cube's corner just short of the face", {},
+         {.position = {1.0f + kRoot3 + 0.01f, 0, 0}, .rotation = diagonalAlongX()}, false},
+        {"a box's centre just inside the volume's corner", {.halfExtents = {4.0f, 1.0f, 1.0f}},
+         {.position = {3.99f, 0.99f, 0.99f}, .rotation = turn(20, kY)}, true},
         {"a long thin volume set at an angle, the box beside it",
          {.rotation = turn(30, kY), .halfExtents = {8.0f, 2.0f, 0.5f}}, {.position = {0, 0, 3.0f}}, false},
         {"a sphere off the box's corner, bounds meeting", {}, {.sphere = true, .position = {1.8f, 1.8f, 1.8f}}, false},

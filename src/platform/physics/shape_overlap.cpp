@@ -9,11 +9,24 @@ namespace {
 
 // Separating axis test of two oriented boxes: the 3 + 3 face normals and the 9 edge pairs.
 bool boxesOverlap(const btTransform& poseA, const btVector3& halfA, const btTransform& poseB, const btVector3& halfB) {
-    // B's axes and centre in A's frame.
-    const btMatrix3x3 rotation = poseA.getBasis().transposeTimes(poseB.getBasis());
+    // B's centre in A's frame.
     const btVector3 t = poseA.getBasis().transpose() * (poseB.getOrigin() - poseA.getOrigin());
-    // Edges that are nearly parallel make a cross product of almost zero: the small bias keeps
-    // such an axis from separating boxes that meet.
+    // Most pairs are settled on A's own axes. B's bounding ball (a little larger than any of
+    // B's projections below) beyond one of A's faces is apart on that face's axis; B's centre
+    // inside A, by more than the rounding of any axis below, is inside on every axis.
+    const btScalar ball = halfB.length() * btScalar(1.0001) + btScalar(1e-6);
+    const btScalar far = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2]), halfA[0], halfA[1], halfA[2]});
+    const btScalar slack = btScalar(1e-4) * (far + btScalar(1));
+    bool centreInside = true;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(t[i]) >= halfA[i] + ball) return false;
+        centreInside = centreInside && std::fabs(t[i]) + slack <= halfA[i];
+    }
+    if (centreInside) return true;
+
+    // B's axes in A's frame. Edges that are nearly parallel make a cross product of almost
+    // zero: the small bias keeps such an axis from separating boxes that meet.
+    const btMatrix3x3 rotation = poseA.getBasis().transposeTimes(poseB.getBasis());
     constexpr btScalar kParallelBias = 1e-6f;
     btScalar absR[3][3];
     for (int i = 0; i < 3; ++i)
