@@ -2,6 +2,7 @@
 // it is on its roof, on its side, nose down, or bottoming out. Those landings must still
 // hold the body on the mesh, with contacts reported, after any number of steps clear of it.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -66,6 +67,81 @@ TEST(BodyGroundContact, ABodyLandingOnTheTrackMeshRestsOnItWhicheverWayItFalls) 
         EXPECT_GT(lowest, -0.12f);       // never deeper than one step's fall at 10 m/s
         EXPECT_NEAR(lowestCorner(body, kBodyHalfExtents), 0.0f, 0.05f);
         EXPECT_NEAR(glm::length(body.linearVelocity()), 0.0f, 0.05f);
+    }
+}
+
+// A ridge along x: the ground falls away on both sides of z = 0 with the given grade.
+TriangleMeshShape ridgeMesh(float halfSize, int tiles, float grade) {
+    TriangleMeshShape mesh = flatMesh(halfSize, tiles);
+    for (glm::vec3& v : mesh.vertices) v.y = -grade * std::fabs(v.z);
+    return mesh;
+}
+
+// A slope's, a crest's and a wall's triangles have bounds far larger than the ground under
+// (or beside) a body, so the body's bounds meet them long before it does: then the world
+// asks whether the body's own boxes come near the triangles' planes (or near the two planes
+// that all of a crest's triangles in one place lie between). A body thrown at each of them,
+// turned so that its corners lead, must be caught at their surface all the same.
+TEST(BodyGroundContact, ABodyThrownAtASlopeACrestOrAWallIsCaughtAtItsSurface) {
+    struct Case {
+        const char* what;
+        TriangleMeshShape mesh;
+        glm::quat turn;
+        std::vector<glm::vec3> planes;  // normals through the origin; the solid lies behind all of them
+        glm::vec3 start, velocity;
+        glm::vec3 gravity;
+    };
+    const float grade = std::tan(glm::radians(15.0f));
+    const glm::quat slope = glm::angleAxis(glm::radians(-30.0f), glm::vec3(1, 0, 0));
+    const glm::quat wall = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const Case cases[] = {
+        {"onto a 30 degree slope", flatMesh(25.0f, 10), slope, {slope * glm::vec3(0, 1, 0)}, {0.2f, 3.0f, -0.4f},
+         {0, -4.0f, 0}, {0, -kGravity, 0}},
+        {"onto the crest of a ridge", ridgeMesh(25.0f, 10, grade), glm::quat(1, 0, 0, 0),
+         {glm::normalize(glm::vec3(0, 1, grade)), glm::normalize(glm::vec3(0, 1, -grade))}, {0.3f, 3.0f, 0.2f},
+         {0, -4.0f, 0}, {0, -kGravity, 0}},
+        {"into an upright wall", flatMesh(25.0f, 10), wall, {glm::vec3(1, 0, 0)}, {4.0f, 0.4f, 0.3f}, {-6.0f, 0, 0},
+         {-kGravity, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        world.setGravity(c.gravity);
+        ColliderDesc groundDesc{.shape = c.mesh};
+        groundDesc.rotation = c.turn;
+        const Collider& ground = world.addCollider(groundDesc);
+        BodyDesc desc;
+        desc.mass = 1200.0f;
+        desc.position = c.start;
+        desc.rotation = glm::angleAxis(glm::radians(35.0f), glm::normalize(glm::vec3(1, 1, 1)));
+        desc.sleepingAllowed = false;
+        RigidBody& body = world.createBody(desc);
+        world.addCollider({.shape = BoxShape{kBodyHalfExtents}}, &body);
+        body.setLinearVelocity(c.velocity);
+
+        // How deep the body's deepest corner lies behind the surface.
+        const auto depth = [&] {
+            float deepest = -1e9f;
+            for (float x : {-1.0f, 1.0f})
+                for (float y : {-1.0f, 1.0f})
+                    for (float z : {-1.0f, 1.0f}) {
+                        const glm::vec3 corner = body.position() + body.rotation() * (glm::vec3(x, y, z) * kBodyHalfExtents);
+                        float behind = 1e9f;
+                        for (const glm::vec3& n : c.planes) behind = std::min(behind, -glm::dot(corner, n));
+                        deepest = std::max(deepest, behind);
+                    }
+            return deepest;
+        };
+        int stepsTouching = 0;
+        float deepest = -1e9f;
+        for (int i = 0; i < 300; ++i) {
+            world.step(kStep);
+            stepsTouching += touches(world, ground) ? 1 : 0;
+            deepest = std::max(deepest, depth());
+        }
+        EXPECT_GT(stepsTouching, 150);
+        EXPECT_LT(deepest, 0.2f);       // Bullet lets it in by about a step's travel (0.12 m) at worst
+        EXPECT_LT(depth(), 0.02f);
     }
 }
 

@@ -12,9 +12,6 @@ namespace {
 constexpr float kMinCellSize = 4.0f;          // m; a wheel's ray nearly always stays in one cell
 constexpr std::size_t kMaxCells = 1u << 20;   // the grid grows its cells rather than its count
 constexpr std::size_t kMaxSubsets = 4;        // layer masks with cell lists of their own
-constexpr float kClearMargin = 1.0f;          // m a body may move before a clear mesh is searched again
-constexpr std::size_t kMaxMeshAnswers = 4096;
-constexpr std::size_t kMaxMeshLists = 8;      // meshes with cell lists of their own
 
 void aabbOf(const btCollisionObject& object, glm::vec3& lo, glm::vec3& hi) {
     btVector3 a, b;
@@ -25,12 +22,6 @@ void aabbOf(const btCollisionObject& object, glm::vec3& lo, glm::vec3& hi) {
 
 bool overlaps(glm::vec3 aLo, glm::vec3 aHi, glm::vec3 bLo, glm::vec3 bHi) {
     return aLo.x <= bHi.x && bLo.x <= aHi.x && aLo.y <= bHi.y && bLo.y <= aHi.y && aLo.z <= bHi.z && bLo.z <= aHi.z;
-}
-
-// Whether the box outer holds the box inner.
-bool contains(glm::vec3 outerLo, glm::vec3 outerHi, glm::vec3 innerLo, glm::vec3 innerHi) {
-    return outerLo.x <= innerLo.x && outerLo.y <= innerLo.y && outerLo.z <= innerLo.z && innerHi.x <= outerHi.x &&
-           innerHi.y <= outerHi.y && innerHi.z <= outerHi.z;
 }
 
 // Where along from + t*(to - from), t in [0, 1], the ray meets the triangle (both faces).
@@ -100,8 +91,8 @@ void GroundIndex::rebuild(const World::Impl& world) {
     triangles_.clear();
     shapes_.clear();
     subsets_.clear();
-    meshAnswers_.clear();
-    meshLists_.clear();
+    meshRanges_.clear();
+    meshCells_.clear();
     presentLayers_ = 0;
     struct ItemBounds {
         glm::vec3 lo, hi;
@@ -135,6 +126,7 @@ void GroundIndex::rebuild(const World::Impl& world) {
             placed[v] = toGlm(pose * btVector3(p[0], p[1], p[2]));
         }
         const auto vertex = [&](int index) { return placed[std::size_t(index)]; };
+        const auto first = std::uint32_t(triangles_.size());
         for (std::size_t i = 0; i + 2 < c.meshIndices.size(); i += 3) {
             const glm::vec3 a = vertex(c.meshIndices[i]), b = vertex(c.meshIndices[i + 1]), d = vertex(c.meshIndices[i + 2]);
             const glm::vec3 normal = glm::cross(b - a, d - a);
@@ -145,6 +137,7 @@ void GroundIndex::rebuild(const World::Impl& world) {
             bounds.push_back({lo, hi, layer});
             presentLayers_ |= layer;
         }
+        meshRanges_.push_back({owned.get(), first, std::uint32_t(triangles_.size())});
     }
     bounds.insert(bounds.end(), shapeBounds.begin(), shapeBounds.end());
     visitedAt_.assign(bounds.size(), 0);
@@ -348,62 +341,6 @@ std::optional<RayHit> GroundIndex::raycast(const World::Impl& world, glm::vec3 f
     hit.distance = best * glm::length(ray);
     hit.collider = collider;
     return hit;
-}
-
-const GroundIndex::CellLists* GroundIndex::meshLists(const Collider& mesh) {
-    if (const auto at = meshLists_.find(&mesh); at != meshLists_.end()) return &at->second;
-    if (meshLists_.size() >= kMaxMeshLists) return nullptr;
-    CellLists& lists = meshLists_[&mesh];
-    lists.layers = layerBit(mesh.layer());
-    lists.start.reserve(all_.start.size());
-    lists.start.push_back(0);
-    for (std::size_t cell = 0; cell + 1 < all_.start.size(); ++cell) {
-        for (std::uint32_t k = all_.start[cell]; k < all_.start[cell + 1]; ++k) {
-            const CellItem& entry = all_.items[k];
-            if (entry.item < triangles_.size() && triangles_[entry.item].collider == &mesh) lists.items.push_back(entry);
-        }
-        lists.start.push_back(std::uint32_t(lists.items.size()));
-    }
-    return &lists;
-}
-
-template <class Found>
-bool GroundIndex::findTriangle(const Collider& mesh, const CellLists* own, glm::vec3 lo, glm::vec3 hi,
-                               Found&& found) const {
-    const auto r = cellsOf(lo, hi);
-    if (!r) return false;
-    const CellLists& lists = own ? *own : all_;
-    for (int j = r->z0; j <= r->z1; ++j)
-        for (int i = r->x0; i <= r->x1; ++i) {
-            const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
-            for (std::uint32_t k = lists.start[cell]; k < lists.start[cell + 1]; ++k) {
-                const CellItem& entry = lists.items[k];
-                if (!own && (entry.item >= triangles_.size() || triangles_[entry.item].collider != &mesh)) continue;
-                if (overlaps(lo, hi, entry.lo, entry.hi) && found(entry)) return true;
-            }
-        }
-    return false;
-}
-
-bool GroundIndex::meshNearBody(const World::Impl& world, const Collider& mesh, const btCollisionObject& body,
-                               glm::vec3 lo, glm::vec3 hi) {
-    if (dirty_) rebuild(world);
-    if (meshAnswers_.size() > kMaxMeshAnswers) meshAnswers_.clear();  // pairs of bodies long destroyed
-    MeshAnswer& last = meshAnswers_[{&body, &mesh}];
-    if (last.known && (last.near ? overlaps(lo, hi, last.lo, last.hi) : contains(last.lo, last.hi, lo, hi)))
-        return last.near;
-
-    const auto remember = [&last](const CellItem& entry) {
-        last = {true, true, entry.lo, entry.hi};
-        return true;
-    };
-    const CellLists* own = meshLists(mesh);
-    if (findTriangle(mesh, own, lo, hi, remember)) return true;
-    // Clear of the mesh: look for the box around the body that stays clear of it.
-    const glm::vec3 wideLo = lo - glm::vec3(kClearMargin), wideHi = hi + glm::vec3(kClearMargin);
-    if (findTriangle(mesh, own, wideLo, wideHi, [](const CellItem&) { return true; })) last = {true, false, lo, hi};
-    else last = {true, false, wideLo, wideHi};
-    return false;
 }
 
 }  // namespace platform::physics::detail

@@ -8,9 +8,9 @@ namespace platform::physics::detail {
 
 namespace {
 
-// How near a mesh's triangles may come to a body's bounds before the pair gets Bullet's
-// contact work: well above Bullet's margins and contact distance, so a pair is only skipped
-// when Bullet would have found no contact either.
+// How near a mesh's triangles may come to a body's bounds, or to its own box, before the pair
+// gets Bullet's contact work: well above Bullet's margins and contact distance, so a pair is
+// only skipped when Bullet would have found no contact either.
 constexpr float kMeshClearance = 0.25f;
 
 const btCollisionObject* objectOf(const btBroadphaseProxy* proxy) {
@@ -84,7 +84,7 @@ bool WorldDispatcher::clearOfMesh(const btCollisionObject* body, const btCollisi
     const glm::vec3 reach(kMeshClearance);
     const auto* collider = static_cast<const Collider*>(mesh->getUserPointer());
     return !world_.ground->meshNearBody(world_, *collider, *body, toGlm(owner.boundsLo) - reach,
-                                        toGlm(owner.boundsHi) + reach);
+                                        toGlm(owner.boundsHi) + reach, kMeshClearance);
 }
 
 void WorldDispatcher::forgetContacts(btBroadphasePair& pair) {

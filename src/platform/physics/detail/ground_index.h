@@ -21,7 +21,6 @@
 // the answer is the same to the bit (the margins are far wider than the tests' rounding).
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,13 +51,14 @@ public:
     // cells; the answers are the same).
     void useSquares(bool on) { useSquares_ = on; }
     std::optional<RayHit> raycast(const World::Impl& world, glm::vec3 from, glm::vec3 to, const QueryFilter& filter);
-    // Whether a triangle of the static mesh collider has bounds that meet the box lo..hi, the
-    // bounds of the body asking (a car asks this of the road, verge, terrain and walls every
-    // step). The answer is remembered per body and mesh: the triangle that met the box last
-    // time, or a wider box that no triangle of the mesh meets. While the body's box still
-    // meets that triangle or stays inside that wider box, the answer stands without a search.
+    // Whether the body may touch the static mesh collider, so that the pair needs Bullet's
+    // contact work (a car asks this of the road, verge, terrain and walls every step). lo..hi
+    // are the body's bounds pushed out by reach, the body's own box is pushed out by reach too.
+    // False only when no triangle's bounds meet lo..hi, or when every triangle whose bounds do
+    // lies beyond the pushed-out own box of the body (on the far side of the triangle's plane);
+    // see ground_mesh_near.cpp.
     bool meshNearBody(const World::Impl& world, const Collider& mesh, const btCollisionObject& body, glm::vec3 lo,
-                      glm::vec3 hi);
+                      glm::vec3 hi, float reach);
 
 private:
     struct Triangle {
@@ -175,31 +175,60 @@ private:
     std::vector<SquareItem> squareItems_;
     std::vector<std::pair<int, SquareItem>> squareScratch_;  // a cell's entries by square while they are sorted
     std::vector<std::uint32_t> squareFill_;
-    // What meshNearBody found last for a body and a mesh; emptied when the grid is rebuilt.
+    // --- Bodies near meshes (ground_mesh_near.cpp) ---
+    // A mesh's triangles in one cell of the grid: a run of the cell's list. They all lie
+    // between two parallel planes (normal·p from lowest to highest): a body's box wholly
+    // beyond them is clear of the cell.
+    struct MeshCell {
+        bool ready;              // bounds and planes taken (when first asked for)
+        glm::vec3 lo, hi;        // the bounds of its triangles
+        glm::vec3 normal;
+        float lowest, highest;
+        std::uint32_t begin, end;  // all_.items[begin] up to all_.items[end]
+    };
+    // What a body found last: a box around its bounds that no triangle's bounds meet (while its
+    // bounds stay inside, the mesh is clear of it), or that its bounds met triangles' bounds
+    // (then the planes are asked again each time).
     struct MeshAnswer {
-        bool known = false;
-        bool near = false;
-        glm::vec3 lo{0.0f}, hi{0.0f};  // near: the triangle's bounds; clear: the box without triangles
-    };
-    struct BodyMesh {
         const btCollisionObject* body;
+        bool boundsMet;
+        glm::vec3 clearLo, clearHi;
+    };
+    struct MeshCells {
         const Collider* mesh;
-        bool operator==(const BodyMesh&) const = default;
+        std::vector<std::uint32_t> cellOf;  // per cell of the grid: its MeshCell, or kNoMeshCell
+        std::vector<MeshCell> cells;
+        std::vector<MeshAnswer> answers;
     };
-    struct BodyMeshHash {
-        std::size_t operator()(const BodyMesh& k) const {
-            return std::hash<const void*>()(k.body) ^ (std::hash<const void*>()(k.mesh) * 31u);
-        }
+    static constexpr std::uint32_t kNoMeshCell = ~std::uint32_t(0);
+    // The boxes of a body's shapes (each child of its compound in the child's own frame) in
+    // the world, pushed out by the reach: taken once per body move.
+    struct OwnBox {
+        glm::vec3 centre;
+        glm::vec3 axis[3];     // unit
+        glm::vec3 half;        // along them, with the reach
     };
-    std::unordered_map<BodyMesh, MeshAnswer, BodyMeshHash> meshAnswers_;
-    // Calls found(entry) for each triangle of mesh whose bounds meet lo..hi until it returns
-    // true, reading the mesh's own lists when it has them, else the full lists.
-    template <class Found>
-    bool findTriangle(const Collider& mesh, const CellLists* own, glm::vec3 lo, glm::vec3 hi, Found&& found) const;
+    struct BodyBox {
+        const btCollisionObject* body = nullptr;
+        std::uint64_t takenAt = 0;
+        float reach = 0.0f;
+        std::vector<OwnBox> boxes;
+    };
     // The cell lists of one mesh collider's triangles, made the first time a body asks about
-    // it; none once a few meshes have theirs (each holds a start per cell of the grid).
-    const CellLists* meshLists(const Collider& mesh);
-    std::unordered_map<const Collider*, CellLists> meshLists_;
+    // it; none once a few meshes have theirs (each holds an entry per cell of the grid).
+    MeshCells* meshCells(const Collider& mesh);
+    const BodyBox& bodyBox(const World::Impl& world, const btCollisionObject& body, float reach);
+    const MeshCell& prepared(MeshCell& cell) const;
+    bool planesNear(MeshCells& cells, const BodyBox& box, glm::vec3 lo, glm::vec3 hi, bool& boundsMet) const;
+    bool boundsNearAnywhere(const Collider& mesh, glm::vec3 lo, glm::vec3 hi) const;
+    // Each mesh collider's triangles: triangles_[first] up to triangles_[last].
+    struct MeshRange {
+        const Collider* mesh;
+        std::uint32_t first, last;
+    };
+    std::vector<MeshRange> meshRanges_;
+    std::vector<MeshCells> meshCells_;
+    std::vector<BodyBox> bodyBoxes_;
 };
 
 }  // namespace platform::physics::detail
