@@ -47,9 +47,10 @@ void Trelk_CarControllerV3::applyBrakeTorque(Trelk_WheelCollider& wheel, float t
 
 // The bars read each wheel's own suspension compression and push along the body's up axis
 // at the wheel's mount on the body, so a step needs no look-up of the wheels' objects.
+// Pushes along one axis add up to one force along it and one turn: a push f at arm d from
+// the centre of mass (in the body's frame) turns the body by d x (0, f, 0) = (-d.z, 0, d.x) f.
+// So the four pushes go to the body as one force and one torque, not as four forces at points.
 void Trelk_CarControllerV3::antiRollBars(const platform::Quat& pose) {
-    const platform::Vec3 origin = rigid->position();
-    const platform::Vec3 up = pose * platform::Vec3(0, 1, 0);
     // Travel: 0 fully compressed, 1 fully extended (or in the air).
     auto travel = [](const Trelk_WheelCollider& wheel, bool& grounded) {
         grounded = wheel.isGrounded;
@@ -57,13 +58,10 @@ void Trelk_CarControllerV3::antiRollBars(const platform::Quat& pose) {
         if (!grounded || distance <= 0.0f) return 1.0f;
         return 1.0f - wheel.wheelCollider()->suspensionCompression() / distance;
     };
-    auto push = [&](const Trelk_WheelCollider& wheel, float force) {
-        const platform::physics::WheelCollider* physical = wheel.wheelCollider()->handle();
-        if (physical) rigid->addForceAtPosition(up * force, origin + pose * physical->localPosition());
-    };
     bool flG, frG, rlG, rrG;
     const float fl = travel(*FrontLeftWheelCollider, flG), fr = travel(*FrontRightWheelCollider, frG);
     const float rl = travel(*RearLeftWheelCollider, rlG), rr = travel(*RearRightWheelCollider, rrG);
+    if (!flG && !frG && !rlG && !rrG) return;
 
     // Across each axle the left wheel gets -force and the right +force; along each side the
     // front wheel -force and the rear +force. Each wheel's share is pushed once.
@@ -71,10 +69,24 @@ void Trelk_CarControllerV3::antiRollBars(const platform::Quat& pose) {
     const float rear = (rl - rr) * antiRollRearHorizontal;
     const float left = (fl - rl) * antiRollVertical;
     const float right = (fr - rr) * antiRollVertical;
+
+    const platform::Vec3 centre = rigid->centerOfMass();
+    float lift = 0.0f, turnX = 0.0f, turnZ = 0.0f;
+    auto push = [&](const Trelk_WheelCollider& wheel, float force) {
+        const platform::physics::WheelCollider* physical = wheel.wheelCollider()->handle();
+        if (!physical) return;
+        const platform::Vec3 arm = physical->localPosition() - centre;
+        lift += force;
+        turnX -= arm.z * force;
+        turnZ += arm.x * force;
+    };
     if (flG) push(*FrontLeftWheelCollider, -front - left);
     if (frG) push(*FrontRightWheelCollider, front - right);
     if (rlG) push(*RearLeftWheelCollider, -rear + left);
     if (rrG) push(*RearRightWheelCollider, rear + right);
+    // With all four wheels down the shares cancel: the bars only turn the body.
+    if (!(flG && frG && rlG && rrG) && lift != 0.0f) rigid->addForce(pose * platform::Vec3(0.0f, lift, 0.0f));
+    if (turnX != 0.0f || turnZ != 0.0f) rigid->addTorque(pose * platform::Vec3(turnX, 0.0f, turnZ));
 }
 
 void Trelk_CarControllerV3::driftVariables() {

@@ -17,9 +17,9 @@ struct HashedRun {
 };
 
 const HashedRun kRuns[] = {
-    {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "2aa1076684193679"},
+    {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "c77a6598d2743c3e"},
     {"four computer cars, one lap of level 1", "--headless --ai-race 1 --cars 4 --laps 1 --seed 3 --pose-hash",
-     "9336f7a6e57d8ae9"},
+     "b1dbf8a80b43ad52"},
 };
 
 std::string poseHashLine(const std::string& output) {

@@ -26,6 +26,49 @@ protected:
     platform::Rigidbody& body() { return *car->getComponent<platform::Rigidbody>(); }
 };
 
+// The anti-roll bars push each wheel's mount against the difference of its travel from its
+// neighbours', so the body leans less in a steady turn (across the axles) and dips less at
+// its nose under a full brake (along the sides) than on the same springs without bars.
+TEST_F(Assists, TheAntiRollBarsHoldTheBodyFlatterInATurnAndUnderBraking) {
+    struct Lean {
+        double roll = 0, dive = 0;  // degrees: the largest lean in the turn, the deepest nose dip braking
+    };
+    const auto lean = [&](float scale) {
+        Lean l;
+        {
+            auto& c = placeCar();
+            c.antiRollFrontHorizontal *= scale;
+            c.antiRollRearHorizontal *= scale;
+            c.antiRollVertical *= scale;
+            EXPECT_TRUE(speedUp(c, 70.0f));
+            c.steerInput = 0.35f;
+            for (int i = 0; i < stepsIn(5.0); ++i) {
+                c.gasInput = c.speed < 70.0f ? 0.7f : 0.2f;
+                step();
+                l.roll = std::max(l.roll, std::abs(double(glm::degrees(std::asin(car->transform().right().y)))));
+            }
+        }
+        {
+            auto& c = placeCar();
+            c.antiRollFrontHorizontal *= scale;
+            c.antiRollRearHorizontal *= scale;
+            c.antiRollVertical *= scale;
+            EXPECT_TRUE(speedUp(c, 100.0f));
+            c.gasInput = 0.0f;
+            c.brakeInput = 1.0f;
+            for (int i = 0; i < stepsIn(1.5); ++i) {
+                step();
+                l.dive = std::max(l.dive, double(-glm::degrees(std::asin(car->transform().forward().y))));
+            }
+        }
+        return l;
+    };
+    const Lean with = lean(1.0f), without = lean(0.0f);
+    // Car 0 leans about 2.1 degrees with its bars and 4.0 without; it dips 1.28 against 1.38.
+    EXPECT_LT(with.roll, 0.7 * without.roll) << "with " << with.roll << ", without " << without.roll << " degrees";
+    EXPECT_LT(with.dive, 0.97 * without.dive) << "with " << with.dive << ", without " << without.dive << " degrees";
+}
+
 // A rear-drive car in a turn at 100 km/h lets go of the throttle: the rear steps out. The
 // stability control brakes a front wheel and catches it; without it the car spins.
 TEST_F(Assists, StabilityControlCatchesALiftOffOversteerThatSpinsTheCarWithoutIt) {
