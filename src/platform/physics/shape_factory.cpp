@@ -1,5 +1,7 @@
 #include "platform/physics/detail/shape_factory.h"
 
+#include "platform/physics/detail/mesh_trees.h"
+
 #include <algorithm>
 #include <numbers>
 #include <stdexcept>
@@ -54,8 +56,17 @@ struct ShapeBuilder {
         c.meshArrays = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
             static_cast<int>(mesh.vertices.size()), c.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-        c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true);
         c.volume = 0.0f;
+        // A track's mesh has its tree built once in the process; a shape made over it with
+        // bounds given reads exactly as one that built its own.
+        if (const SharedMeshTree* shared = sharedMeshTree(c.meshVertices, c.meshIndices)) {
+            c.meshArrays->setPremadeAabb(shared->localMin, shared->localMax);
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, false);
+            shape->setOptimizedBvh(shared->tree.get());
+            c.shape = std::move(shape);
+            return;
+        }
+        c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true);
     }
 };
 
