@@ -92,7 +92,7 @@ Row measure(const std::string& level) {
     {
         app::Game game = makeGame(dir);
         auto race = startRace(game, level);
-        if (race) row.loadMs = race->navigation().seconds * 1000.0 * (race->navigation().fromCache ? 1.0 : -1.0);
+        if (race) row.loadMs = race->navigation().seconds * 1000.0 * (race->navigation().origin != platform::NavMeshOrigin::Built ? 1.0 : -1.0);
     }
     std::filesystem::remove_all(dir);
     return row;

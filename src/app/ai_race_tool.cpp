@@ -57,7 +57,7 @@ int runAiRaceTool(const AiRaceToolOptions& options, std::ostream& out, std::ostr
     const auto& nav = race->navigation();
     out << "race: " << race->levelPath() << ", " << race->cars().size() << " cars, "
         << (race->closed() ? std::to_string(options.laps) + " laps" : std::string("point to point")) << ", seed " << options.seed
-        << "; navigation mesh " << (nav.fromCache ? "loaded" : "built") << " in " << int(nav.seconds * 1000.0 + 0.5) << " ms\n";
+        << "; navigation mesh " << platform::describe(nav.origin) << " in " << int(nav.seconds * 1000.0 + 0.5) << " ms\n";
 
     if (options.window) {
         auto shown = runWindowed(*game.engine, {.seconds = options.seconds.value_or(1e12) + game.engine->time().time,

@@ -1,10 +1,14 @@
 // The navigation mesh of a hand-made surface: paths, agents and the cache.
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "nav_scene.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_files.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/transform.h"
 
@@ -82,47 +86,115 @@ TEST_F(NavScene, AgentWantsToGoRoundTheBlockTowardsItsDestination) {
     EXPECT_NEAR(onward.x, 0.0f, 0.1f);
 }
 
-// The cache: the same track loads its mesh; a changed track (other triangles or another
-// track data hash) and a damaged file build it again.
-TEST_F(NavScene, CachedMeshIsUsedOnlyForTheSameTrack) {
+// The warning lines logged while it lives.
+struct Warnings {
+    std::vector<std::string> lines;
+    int sink = platform::log::addSink([this](platform::log::Level level, std::string_view line) {
+        if (level >= platform::log::Level::Warning) lines.emplace_back(line);
+    });
+    ~Warnings() { platform::log::removeSink(sink); }
+    bool name(const std::string& text) const {
+        for (const auto& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+void damage(const std::string& file) {
+    // A few bytes in the middle of the tiles: a file that still looks like a mesh.
+    const auto size = std::filesystem::file_size(file);
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(size / 2));
+    f.write("garbage!garbage!", 16);
+}
+
+// The same track loads its mesh: kept within a run, from the data directory's cache in the
+// next; a changed track (other triangles or another track data hash) and a damaged file
+// build it again.
+TEST_F(NavScene, KeptAndCachedMeshesAreUsedOnlyForTheSameTrack) {
+    using platform::NavMeshOrigin;
+    platform::navmesh_files::forgetKept();
     const std::string dir = testing_support::makeTempDir("gridline-navcache");
     const std::string file = dir + "/navmesh/Test_Track.navmesh";
     boot(ground("Test Track", "hash-1"), dir);
     ASSERT_NE(navigation().mesh(), nullptr);
-    EXPECT_FALSE(navigation().lastBuild().fromCache);
+    EXPECT_EQ(navigation().lastBuild().origin, NavMeshOrigin::Built);
     ASSERT_TRUE(std::filesystem::exists(file));
 
     struct Case {
         const char* what;
         std::string objects;
+        bool nextRun;  // the meshes kept in the process forgotten first
         bool damage;
-        bool fromCache;
+        NavMeshOrigin origin;
         bool pathStraight;
     };
     const Case cases[] = {
-        {"same track", ground("Test Track", "hash-1"), false, true, true},
-        {"track data changed", ground("Test Track", "hash-2"), false, false, true},
-        {"triangles changed", ground("Test Track", "hash-2") + "," + block(10.0f), false, false, false},
-        {"same again", ground("Test Track", "hash-2") + "," + block(10.0f), false, true, false},
-        {"damaged file", ground("Test Track", "hash-2") + "," + block(10.0f), true, false, false},
+        {"same track", ground("Test Track", "hash-1"), false, false, NavMeshOrigin::Kept, true},
+        {"same track, next run", ground("Test Track", "hash-1"), true, false, NavMeshOrigin::Cached, true},
+        {"track data changed", ground("Test Track", "hash-2"), false, false, NavMeshOrigin::Built, true},
+        {"triangles changed", ground("Test Track", "hash-2") + "," + block(10.0f), false, false, NavMeshOrigin::Built, false},
+        {"the first track again", ground("Test Track", "hash-1"), false, false, NavMeshOrigin::Kept, true},
+        {"same again, next run", ground("Test Track", "hash-2") + "," + block(10.0f), true, false, NavMeshOrigin::Cached, false},
+        {"damaged file, next run", ground("Test Track", "hash-2") + "," + block(10.0f), true, true, NavMeshOrigin::Built, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.damage) {
-            // A few bytes in the middle of the tiles: a file that still looks like a mesh.
-            const auto size = std::filesystem::file_size(file);
-            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-            f.seekp(std::streamoff(size / 2));
-            f.write("garbage!garbage!", 16);
-        }
+        if (c.nextRun) platform::navmesh_files::forgetKept();
+        if (c.damage) damage(file);
         boot(c.objects, dir);
         const platform::NavMesh* mesh = navigation().mesh();
         ASSERT_NE(mesh, nullptr);
-        EXPECT_EQ(navigation().lastBuild().fromCache, c.fromCache);
+        EXPECT_EQ(navigation().lastBuild().origin, c.origin);
         EXPECT_EQ(mesh->findPath(Vec3(0, 0, -20), Vec3(0, 0, 20)).size() == 2u, c.pathStraight);
     }
     game.reset();
     std::filesystem::remove_all(dir);
+}
+
+// A mesh stored with the game's files is loaded on a fresh data directory; a stored mesh made
+// from other track data, or damaged, is logged and the mesh built (and cached) instead.
+TEST_F(NavScene, AStoredMeshIsLoadedOnlyWhenItWasMadeFromTheSameTrack) {
+    using platform::NavMeshOrigin;
+    // Made as the game makes its cache, then stored with the assets.
+    platform::navmesh_files::forgetKept();
+    const std::string made = testing_support::makeTempDir("gridline-navstore");
+    boot(ground("Test Track", "hash-1"), made);
+    ASSERT_NE(navigation().mesh(), nullptr);
+    const std::string stored = assets.path() + "/tracks/navmesh/Test_Track.navmesh";
+    std::filesystem::create_directories(assets.path() + "/tracks/navmesh");
+
+    struct Case {
+        const char* what;
+        std::string key;
+        bool damage;
+        NavMeshOrigin origin;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"the same track", "hash-1", false, NavMeshOrigin::Stored, ""},
+        {"other track data", "hash-2", false, NavMeshOrigin::Built, "was made from other track data"},
+        {"a damaged file", "hash-1", true, NavMeshOrigin::Built, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file(made + "/navmesh/Test_Track.navmesh", stored, std::filesystem::copy_options::overwrite_existing);
+        if (c.damage) damage(stored);
+        platform::navmesh_files::forgetKept();
+        const std::string dir = testing_support::makeTempDir("gridline-navstore-run");
+        Warnings warnings;
+        boot(ground("Test Track", c.key), dir);
+        ASSERT_NE(navigation().mesh(), nullptr);
+        EXPECT_EQ(navigation().lastBuild().origin, c.origin);
+        EXPECT_EQ(navigation().mesh()->findPath(Vec3(0, 0, -20), Vec3(0, 0, 20)).size(), 2u);
+        const bool built = c.origin == NavMeshOrigin::Built;
+        EXPECT_EQ(std::filesystem::exists(dir + "/navmesh/Test_Track.navmesh"), built) << "a built mesh is cached";
+        if (*c.warning) EXPECT_TRUE(warnings.name(std::string("Stored navigation mesh ") + stored + " " + c.warning));
+        else EXPECT_TRUE(warnings.lines.empty());
+        game.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::remove_all(made);
 }
 
 }  // namespace

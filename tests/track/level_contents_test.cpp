@@ -4,6 +4,8 @@
 #include <map>
 
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_files.h"
+#include "platform/navigation/nav_mesh_surface.h"
 #include "platform/navigation/navigation_service.h"
 #include "platform/physics_scene/mesh_collider.h"
 #include "platform/physics_scene/physics_service.h"
@@ -159,12 +161,22 @@ TEST_P(EveryLevel, TheRoadLiesUnderTheWholeLineFacingUp) {
     EXPECT_GT(worstTilt, 0.95f) << "no face steeper than about 18 degrees";
 }
 
+// The game ships every level's mesh (assets/tracks/navmesh/): it is loaded, and it is what
+// the build makes of the level's surfaces now, byte for byte.
 TEST_P(EveryLevel, TheNavigationMeshLeadsRoundTheTrack) {
+    platform::navmesh_files::forgetKept();
     auto level = buildLevel(GetParam());
     ASSERT_NE(level.track, nullptr);
     auto& navigation = level.game->engine().service<platform::NavigationService>();
     const platform::NavMesh* mesh = navigation.mesh();
     ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(navigation.lastBuild().origin, platform::NavMeshOrigin::Stored)
+        << "no stored mesh made from this level's track (see the log): run tools/store_navmeshes.sh";
+    platform::NavMeshGeometry geometry;
+    for (const auto* surface : level.scene().findComponents<platform::NavMeshSurface>()) surface->collect(geometry);
+    const auto built = platform::NavMesh::build(geometry, navigation.settings());
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(built->toBytes() == mesh->toBytes()) << "the stored mesh is not what the build makes";
     std::printf("[ navmesh  ] %s: %d tiles, %d polygons, %.0f ms\n", GetParam().c_str(), navigation.lastBuild().tiles,
                 navigation.lastBuild().polygons, navigation.lastBuild().seconds * 1000);
     // From the grid to every tenth route waypoint, over the road.

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/navigation/nav_crowd.h"
+#include "platform/navigation/nav_mesh_files.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/transform.h"
@@ -16,8 +15,6 @@
 namespace platform {
 
 namespace {
-
-constexpr char kCacheMagic[8] = {'G', 'L', 'N', 'A', 'V', 'M', 'S', 'H'};
 
 uint64_t mix(uint64_t h, const std::string& text) {
     for (unsigned char c : text) {
@@ -28,14 +25,17 @@ uint64_t mix(uint64_t h, const std::string& text) {
     return h * 0x100000001b3ull;
 }
 
-// Keeps a cache name to a plain file name.
-std::string fileNameFor(const std::string& cacheName) {
-    std::string out;
-    for (char c : cacheName) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    return out + ".navmesh";
-}
-
 }  // namespace
+
+const char* describe(NavMeshOrigin origin) {
+    switch (origin) {
+    case NavMeshOrigin::Built: return "built";
+    case NavMeshOrigin::Kept: return "kept from an earlier load";
+    case NavMeshOrigin::Stored: return "loaded from the game's files";
+    case NavMeshOrigin::Cached: return "loaded from the cache";
+    }
+    return "?";
+}
 
 NavigationService::NavigationService(Engine& engine) : engine_(engine) {}
 NavigationService::~NavigationService() = default;
@@ -90,80 +90,30 @@ void NavigationService::rebuild() {
     }
     key ^= geometry.hash() * 0x9e3779b97f4a7c15ull;
 
-    std::string file;
-    if (!cacheName.empty() && !cacheDirectory_.empty()) file = cacheDirectory_ + "/" + fileNameFor(cacheName);
-    if (!file.empty()) mesh_ = loadCached(file, key);
-    lastBuild_.fromCache = mesh_ != nullptr;
-    if (!mesh_) {
-        mesh_ = NavMesh::build(geometry, settings_);
-        if (mesh_ && !file.empty()) writeCache(file, key, *mesh_);
+    std::string file, stored;
+    if (!cacheName.empty()) {
+        const std::string name = navmesh_files::fileNameFor(cacheName);
+        stored = engine_.resources().assetsDir() + "/tracks/navmesh/" + name;
+        if (!cacheDirectory_.empty()) file = cacheDirectory_ + "/" + name;
     }
+    if ((mesh_ = navmesh_files::kept(key))) lastBuild_.origin = NavMeshOrigin::Kept;
+    else if (!stored.empty() && (mesh_ = navmesh_files::read(stored, key, "Stored navigation mesh")))
+        lastBuild_.origin = NavMeshOrigin::Stored;
+    else if (!file.empty() && (mesh_ = navmesh_files::read(file, key, "Navigation mesh cache")))
+        lastBuild_.origin = NavMeshOrigin::Cached;
+    else if ((mesh_ = NavMesh::build(geometry, settings_)) && !file.empty())
+        navmesh_files::write(file, key, *mesh_);
+    if (mesh_ && lastBuild_.origin != NavMeshOrigin::Kept) navmesh_files::keep(key, *mesh_);
     lastBuild_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     lastBuild_.cacheFile = file;
     if (!mesh_) return;
     lastBuild_.tiles = mesh_->tileCount();
     lastBuild_.polygons = mesh_->polygonCount();
-    log::info("Navigation mesh " + std::string(lastBuild_.fromCache ? "loaded from " + file : "built") + ": " +
-              std::to_string(lastBuild_.tiles) + " tiles, " + std::to_string(lastBuild_.polygons) + " polygons in " +
-              std::to_string(int(lastBuild_.seconds * 1000.0)) + " ms");
-}
-
-static uint64_t checksum(const uint8_t* data, size_t size) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < size; ++i) {
-        h ^= data[i];
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
-// Cache file: the magic word, the key, a checksum of the rest, then the mesh's bytes. The
-// checksum keeps a damaged file from ever reaching Detour.
-std::unique_ptr<NavMesh> NavigationService::loadCached(const std::string& file, uint64_t key) const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t header = sizeof kCacheMagic + 2 * sizeof key;
-    uint64_t stored = 0, sum = 0;
-    if (bytes.size() >= header) {
-        std::memcpy(&stored, bytes.data() + sizeof kCacheMagic, sizeof stored);
-        std::memcpy(&sum, bytes.data() + sizeof kCacheMagic + sizeof stored, sizeof sum);
-    }
-    if (bytes.size() < header || std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0) {
-        log::warning("Navigation mesh cache " + file + " is not a cached mesh; building it again");
-        return nullptr;
-    }
-    if (stored != key) {
-        log::info("Navigation mesh cache " + file + " was made from other track data; building it again");
-        return nullptr;
-    }
-    std::unique_ptr<NavMesh> mesh;
-    if (checksum(bytes.data() + header, bytes.size() - header) == sum)
-        mesh = NavMesh::fromBytes(std::vector<uint8_t>(bytes.begin() + long(header), bytes.end()));
-    if (!mesh) log::warning("Navigation mesh cache " + file + " cannot be read; building it again");
-    return mesh;
-}
-
-void NavigationService::writeCache(const std::string& file, uint64_t key, const NavMesh& mesh) const {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-    const std::string temporary = file + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::vector<uint8_t> bytes = mesh.toBytes();
-        out.write(kCacheMagic, sizeof kCacheMagic);
-        out.write(reinterpret_cast<const char*>(&key), sizeof key);
-        const uint64_t sum = checksum(bytes.data(), bytes.size());
-        out.write(reinterpret_cast<const char*>(&sum), sizeof sum);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) {
-            log::warning("Navigation mesh cache " + file + " cannot be written; the mesh will be built at each load");
-            std::filesystem::remove(temporary, error);
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) log::warning("Navigation mesh cache " + file + " cannot be written: " + error.message());
+    std::string from = describe(lastBuild_.origin);
+    if (lastBuild_.origin == NavMeshOrigin::Stored) from = "loaded from " + stored;
+    if (lastBuild_.origin == NavMeshOrigin::Cached) from = "loaded from " + file;
+    log::info("Navigation mesh " + from + ": " + std::to_string(lastBuild_.tiles) + " tiles, " +
+              std::to_string(lastBuild_.polygons) + " polygons in " + std::to_string(int(lastBuild_.seconds * 1000.0)) + " ms");
 }
 
 void NavigationService::makeCrowd() {

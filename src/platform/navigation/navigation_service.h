@@ -1,7 +1,7 @@
 #pragma once
 // The scene side of navigation: one navigation mesh for the scene's `NavMeshSurface`s and
-// the path-finding agents (`NavMeshAgent`) on it. The mesh is built (or loaded from the
-// cache) the first time it is needed after the surfaces changed: in practice in the first
+// the path-finding agents (`NavMeshAgent`) on it. The mesh is built (or taken from where it
+// was kept, stored or cached: nav_mesh_files.h) the first time it is needed after the surfaces changed: in practice in the first
 // physics step of a level. After every second physics step the agents are put where their
 // objects are and take one step of path following and avoidance (as long as the two), so
 // their desired velocities are ready for the next steps. Everything runs on the main thread in a fixed order: a run is
@@ -22,12 +22,16 @@ class NavCrowd;
 class NavMeshAgent;
 class NavMeshSurface;
 
+// Where the mesh came from (the order they are tried in is in nav_mesh_files.h).
+enum class NavMeshOrigin { Built, Kept, Stored, Cached };
+const char* describe(NavMeshOrigin origin);
+
 struct NavMeshBuildReport {
-    bool fromCache = false;
+    NavMeshOrigin origin = NavMeshOrigin::Built;
     double seconds = 0.0;       // wall time of the build or the load
     int tiles = 0;
     int polygons = 0;
-    std::string cacheFile;      // empty when not cached
+    std::string cacheFile;      // in the data directory; empty when not cached
 };
 
 class NavigationService : public EngineService {
@@ -60,8 +64,6 @@ public:
 
 private:
     void rebuild();
-    std::unique_ptr<NavMesh> loadCached(const std::string& file, uint64_t key) const;
-    void writeCache(const std::string& file, uint64_t key, const NavMesh& mesh) const;
     void makeCrowd();
     void dropCrowd();
 
