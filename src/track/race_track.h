@@ -5,6 +5,7 @@
 // references can name them. What it makes, with names, tags, parents and order, is listed in
 // docs/tracks.md.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "track/brake_zones.h"
 #include "track/centre_line.h"
 #include "track/track_data.h"
+#include "track/track_layout.h"
 #include "track/track_surfaces.h"
 
 namespace track {
@@ -34,13 +36,13 @@ public:
     // Of the file's bytes and the builder's version: a cache key for what is built from the track.
     uint64_t hash() const { return loaded_.hash; }
     int dataErrors() const { return loaded_.dataErrors; }
-    const CentreLine& line() const { return line_; }
-    const TrackSurfaces& surfaces() const { return surfaces_; }
+    const CentreLine& line() const { return layout().line; }
+    const TrackSurfaces& surfaces() const { return layout().surfaces; }
     // Metres along the line of the start line and the finish (the same on a circuit).
-    float startDistance() const { return startDistance_; }
-    float finishDistance() const { return finishDistance_; }
+    float startDistance() const { return layout().startDistance; }
+    float finishDistance() const { return layout().finishDistance; }
     // The racing line's lateral offset from the centre at each sample (positive: right).
-    const std::vector<float>& racingLine() const { return racingLine_; }
+    const std::vector<float>& racingLine() const { return layout().racingLine; }
     const std::vector<platform::GameObject*>& trackPoints() const { return trackPoints_; }
     const std::vector<BrakeZonePlan>& brakeZones() const { return brakeZones_; }
     // The drivable surface: the road and verge objects, which carry its static colliders.
@@ -52,11 +54,9 @@ public:
 private:
     friend struct TrackObjects;
     bool built_ = false;
+    const TrackLayout& layout() const;
     LoadedTrack loaded_;
-    CentreLine line_;
-    TrackSurfaces surfaces_;
-    float startDistance_ = 0.0f, finishDistance_ = 0.0f;
-    std::vector<float> racingLine_;
+    std::shared_ptr<const TrackLayout> layout_;  // null until built from a usable file
     std::vector<platform::GameObject*> trackPoints_;
     std::vector<BrakeZonePlan> brakeZones_;
     platform::GameObject* road_ = nullptr;

@@ -130,12 +130,16 @@ TEST_F(Builder, ALineThatRunsIntoItselfIsReported) {
         {"position": [0, 0]}, {"position": [150, 150]}, {"position": [300, 0]}, {"position": [150, -150]},
         {"position": [0, 0.5]}, {"position": [-150, 150]}, {"position": [-300, 0]}, {"position": [-150, -150]}]})");
     level("Eight", "tracks/eight.json");
-    auto built = buildLevel("Test Levels\\Eight", assets.path());
-    ASSERT_NE(built.track, nullptr);
-    EXPECT_TRUE(std::any_of(built.errors.begin(), built.errors.end(),
-                            [](const std::string& l) { return l.find("runs into another part of itself") != std::string::npos; }));
-    EXPECT_EQ(built.track->dataErrors(), 1);
-    EXPECT_FALSE(built.track->line().samples.empty()) << "it is still built, so the level can be looked at";
+    // Said at every build, also when the track's layout was kept from the first.
+    for (const char* which : {"first build", "built again"}) {
+        SCOPED_TRACE(which);
+        auto built = buildLevel("Test Levels\\Eight", assets.path());
+        ASSERT_NE(built.track, nullptr);
+        EXPECT_TRUE(std::any_of(built.errors.begin(), built.errors.end(),
+                                [](const std::string& l) { return l.find("runs into another part of itself") != std::string::npos; }));
+        EXPECT_EQ(built.track->dataErrors(), 1);
+        EXPECT_FALSE(built.track->line().samples.empty()) << "it is still built, so the level can be looked at";
+    }
     auto clean = buildLevel("Test Levels\\Small", assets.path());
     EXPECT_TRUE(clean.errors.empty());
 }
