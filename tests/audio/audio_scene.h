@@ -39,6 +39,7 @@ protected:
         assets.write("scenes/A.json", "{\"objects\": " + objects + "}");
         game = std::make_unique<testing_support::HeadlessGame>(
             testing_support::HeadlessOptions{.boot = false, .assetsDir = assets.path()});
+        output().setRecording(true);  // these tests read what would be heard
         ASSERT_TRUE(game->engine().boot());
     }
 

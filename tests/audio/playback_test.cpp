@@ -37,6 +37,29 @@ TEST_F(Playback, OneShotsOverlapAndEachEndsAfterItsLength) {
     EXPECT_EQ(output().voicesStarted(), 2u);
 }
 
+// Headless runs record nothing; what plays, and how far each playback is, does not depend on it.
+TEST_F(Playback, PlaybackMovesOnWhileTheOutputRecordsNothing) {
+    output().setRecording(false);
+    auto& engine = source("Engine");
+    engine.play();
+    source("Interface").playOneShot("Audio\\Tap");
+    run(3, 0.1);
+    EXPECT_EQ(output().framesRendered(), 0);
+    EXPECT_TRUE(output().lastVoices().empty());
+    EXPECT_NEAR(engine.time(), 0.3, 1e-9);
+    EXPECT_TRUE(source("Interface").isPlaying());
+
+    output().setRecording(true);
+    run(2, 0.1);  // a frame's voices are as they stand before it moves playback on
+    ASSERT_NE(output().lastVoiceOf("Audio\\Engine"), nullptr);
+    EXPECT_NEAR(output().lastVoiceOf("Audio\\Engine")->time, 0.4, 1e-9);
+    ASSERT_NE(output().lastVoiceOf("Audio\\Tap"), nullptr);
+    EXPECT_NEAR(output().lastVoiceOf("Audio\\Tap")->time, 0.4, 1e-9);
+    run(1, 0.1);
+    EXPECT_EQ(voicesOf("Audio\\Tap"), 0u) << "the one-shot ended after its 0.5 s, recorded or not";
+    EXPECT_FALSE(source("Interface").isPlaying());
+}
+
 TEST_F(Playback, MainClipTimeFollowsPitchAndLoop) {
     struct Case { bool loop; float pitch; int frames; double time; bool playing; };
     const Case cases[] = {

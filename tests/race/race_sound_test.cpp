@@ -22,6 +22,11 @@ using vehicle::CarSounds;
 
 class RaceSound : public RaceTest {
 protected:
+    // The race, with its would-be-heard voices recorded from the first frame after the load.
+    void openLevel(int level) {
+        RaceTest::openLevel(level);
+        output().setRecording(true);
+    }
     platform::audio::AudioSystem& audio() { return engine().service<platform::audio::AudioSystem>(); }
     platform::audio::NullAudioOutput& output() {
         return dynamic_cast<platform::audio::NullAudioOutput&>(audio().output());

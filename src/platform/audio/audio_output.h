@@ -36,6 +36,9 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     virtual void render(const ListenerState& listener, const std::vector<Voice>& voices) = 0;
+    // False while nothing would come of the voices (a silent output that records nothing):
+    // the audio system then neither gathers them nor calls render. Playback goes on.
+    virtual bool wantsVoices() const { return true; }
 };
 
 }  // namespace platform::audio

@@ -52,13 +52,16 @@ ListenerState AudioSystem::listenerState() const {
 }
 
 void AudioSystem::afterFrame(double realSeconds) {
-    voices_.clear();
-    for (auto* source : sources_) source->appendVoices(voices_);
-    output_->render(listenerState(), voices_);
+    if (output_->wantsVoices()) {
+        voices_.clear();
+        for (auto* source : sources_) source->appendVoices(voices_);
+        output_->render(listenerState(), voices_);
+    }
 
     for (auto& [path, mixer] : mixers_) mixer->advance(realSeconds);
     if (paused_) return;
-    for (auto* source : sources_) source->advance(realSeconds);
+    for (auto* source : sources_)
+        if (!source->idle()) source->advance(realSeconds);
 }
 
 void AudioSystem::addSource(AudioSource& source) {

@@ -4,7 +4,8 @@
 // sound device is attached).
 //
 // Each frame, after the late steps: the playing voices go to the output as they are at
-// the frame's end, then mixer transitions and sources advance by the frame's real time.
+// the frame's end (when the output wants them), then mixer transitions and sources
+// advance by the frame's real time.
 #include <map>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
-// The output of a run without a sound device: nothing is heard, every frame's voices
-// are recorded, for tests and headless runs.
+// The output of a run without a sound device: nothing is heard. It records the voices of
+// each frame only while recording is on (tests of what would be heard switch it on);
+// otherwise headless frames do no sound work beyond moving playback on.
 #include <set>
 #include <string>
 
@@ -11,13 +12,18 @@ namespace platform::audio {
 class NullAudioOutput : public AudioOutput {
 public:
     void render(const ListenerState& listener, const std::vector<Voice>& voices) override;
+    bool wantsVoices() const override { return recording_; }
+
+    void setRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
 
     const std::vector<Voice>& lastVoices() const { return lastVoices_; }
     const ListenerState& lastListener() const { return lastListener_; }
     // The first of the last frame's voices playing this clip (by resource path).
     const Voice* lastVoiceOf(const std::string& clipPath) const;
+    // Frames recorded.
     long framesRendered() const { return frames_; }
-    // Distinct playbacks seen since the start.
+    // Distinct playbacks seen while recording.
     size_t voicesStarted() const { return seenIds_.size(); }
 
 private:
@@ -25,6 +31,7 @@ private:
     ListenerState lastListener_;
     std::set<uint64_t> seenIds_;
     long frames_ = 0;
+    bool recording_ = false;
 };
 
 }  // namespace platform::audio
