@@ -25,9 +25,17 @@ struct OpArg;
 struct TriggerEvent;
 struct ContactEvent;
 
-// The recurring steps a component may have. The scene walks, for each step, only the
-// components whose type has it (see stepsOf).
-enum StepKinds : uint8_t { kUpdateStep = 1, kFixedStep = 2, kLateStep = 4, kEveryStep = 7 };
+// The recurring steps a component may have, and the physics reports it may hear. The
+// scene walks, for each step, only the components whose type has it, and physics tells
+// only those about contacts and triggers (see stepsOf).
+enum StepKinds : uint8_t {
+    kUpdateStep = 1,
+    kFixedStep = 2,
+    kLateStep = 4,
+    kContactReports = 8,   // onContactStay
+    kTriggerReports = 16,  // onTriggerEnter, onTriggerExit
+    kEveryStep = 31,
+};
 
 class Component {
 public:
@@ -58,6 +66,9 @@ public:
     const std::string& name() const;
     const ComponentType* type() const { return type_; }
     std::string typeName() const;
+
+    // Its type has these steps or reports (StepKinds).
+    bool takes(uint8_t kinds) const { return (steps_ & kinds) != 0; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -91,15 +102,17 @@ private:
     bool loaded_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
-    uint8_t steps_ = kEveryStep;  // which recurring steps its type has
+    uint8_t steps_ = kEveryStep;  // which recurring steps and reports its type has
     uint32_t order_ = 0;          // its place among its object's components
 };
 
-// The recurring steps type T has: those it (or a class between it and Component) overrides.
-// A step whose override this cannot see (not public) counts as there.
+// The recurring steps and reports type T has: those it (or a class between it and
+// Component) overrides. One whose override this cannot see (not public) counts as there.
 template <class T>
 constexpr uint8_t stepsOf() {
     using Inherited = void (Component::*)();
+    using InheritedContact = void (Component::*)(const ContactEvent&);
+    using InheritedTrigger = void (Component::*)(const TriggerEvent&);
     uint8_t steps = 0;
     if constexpr (!requires { &T::update; }) steps |= kUpdateStep;
     else if constexpr (!std::is_same_v<decltype(&T::update), Inherited>) steps |= kUpdateStep;
@@ -107,6 +120,12 @@ constexpr uint8_t stepsOf() {
     else if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Inherited>) steps |= kFixedStep;
     if constexpr (!requires { &T::lateUpdate; }) steps |= kLateStep;
     else if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Inherited>) steps |= kLateStep;
+    if constexpr (!requires { &T::onContactStay; }) steps |= kContactReports;
+    else if constexpr (!std::is_same_v<decltype(&T::onContactStay), InheritedContact>) steps |= kContactReports;
+    if constexpr (!requires { &T::onTriggerEnter; }) steps |= kTriggerReports;
+    else if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), InheritedTrigger>) steps |= kTriggerReports;
+    if constexpr (!requires { &T::onTriggerExit; }) steps |= kTriggerReports;
+    else if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), InheritedTrigger>) steps |= kTriggerReports;
     return steps;
 }
 

@@ -165,7 +165,8 @@ void Scene::runPendingStarts() {
     }
 }
 
-void Scene::runStep(StepList& list, const char* stepName, void (Component::*step)()) {
+template <class Step>
+void Scene::runStep(StepList& list, const char* stepName, Step step) {
     // An object's active state is taken once as the walk reaches it, so a component that
     // deactivates its own object still lets the object's later components step this time.
     // Components added during the walk wait for the next one.
@@ -176,13 +177,15 @@ void Scene::runStep(StepList& list, const char* stepName, void (Component::*step
             object = c.object_;
             active = object->activeInHierarchy();
         }
-        if (active && c.enabled_ && c.started_) guarded(c, stepName, [&] { (c.*step)(); });
+        if (active && c.enabled_ && c.started_) guarded(c, stepName, [&] { step(c); });
     });
 }
 
-void Scene::runFixedUpdate() { runStep(fixedSteps_, "fixed step", &Component::fixedUpdate); }
-void Scene::runUpdate() { runStep(updates_, "update", &Component::update); }
-void Scene::runLateUpdate() { runStep(lateSteps_, "late step", &Component::lateUpdate); }
+// Each step calls its virtual directly (a pointer to a member function costs a test and a
+// jump more per component).
+void Scene::runFixedUpdate() { runStep(fixedSteps_, "fixed step", [](Component& c) { c.fixedUpdate(); }); }
+void Scene::runUpdate() { runStep(updates_, "update", [](Component& c) { c.update(); }); }
+void Scene::runLateUpdate() { runStep(lateSteps_, "late step", [](Component& c) { c.lateUpdate(); }); }
 
 void Scene::runDestroyQueue() {
     if (destroyQueue_.empty()) return;

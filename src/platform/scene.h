@@ -86,7 +86,8 @@ public:
     void componentDeactivated(Component& component);
 
 private:
-    void runStep(StepList& list, const char* stepName, void (Component::*step)());
+    template <class Step>
+    void runStep(StepList& list, const char* stepName, Step step);
     void destroyNow(GameObject& object);
     void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
     GameObject* findByPath(std::string_view path, bool includeInactive) const;

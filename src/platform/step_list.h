@@ -27,7 +27,7 @@ public:
         ++walking_;
         for (size_t i = 0; i < entries_.size(); ++i)
             if (Component* c = entries_[i]) step(*c);
-        if (--walking_ == 0) settle();
+        if (--walking_ == 0 && (holes_ || !joining_.empty())) settle();
     }
 
     size_t size() const { return entries_.size() + joining_.size(); }

@@ -71,4 +71,62 @@ TEST_F(PhysicsScene, ContactsReportTheOtherSidesTagAndANormalPointingAway) {
     EXPECT_TRUE(reporter("Watcher").seen.empty()) << "objects not involved hear nothing";
 }
 
+// Components that hear some of the reports, written the ways game code writes them.
+struct Counts : platform::Component {
+    int enters = 0, exits = 0, contacts = 0;
+};
+struct HearsContacts : Counts {
+    void onContactStay(const platform::ContactEvent&) override { ++contacts; }
+};
+struct InheritsContacts : HearsContacts {};
+class HearsContactsPrivately : public Counts {
+    void onContactStay(const platform::ContactEvent&) override { ++contacts; }
+};
+struct HearsEntries : Counts {
+    void onTriggerEnter(const platform::TriggerEvent&) override { ++enters; }
+};
+struct HearsExits : Counts {
+    void onTriggerExit(const platform::TriggerEvent&) override { ++exits; }
+};
+class HearsTriggersPrivately : public Counts {
+    void onTriggerEnter(const platform::TriggerEvent&) override { ++enters; }
+    void onTriggerExit(const platform::TriggerEvent&) override { ++exits; }
+};
+
+// Reports go only to components whose type hears them, and to every one that does: an
+// inherited or a private override counts, and so does any step of a type the engine has
+// not registered (attached without its type known).
+TEST_F(PhysicsScene, ReportsReachEveryComponentThatHearsThem) {
+    boot(kGateAndSled);
+    auto& sled = object("Sled");
+    std::vector<std::pair<const char*, Counts*>> triggers = {
+        {"entries", &sled.addComponent<HearsEntries>()},
+        {"exits", &sled.addComponent<HearsExits>()},
+        {"private", &sled.addComponent<HearsTriggersPrivately>()},
+        {"unregistered", static_cast<Counts*>(&sled.attach(std::make_unique<HearsTriggersPrivately>()))},
+    };
+    body("Sled").setVelocity(Vec3(0, 0, 10));
+    game->advance(3.0);
+    const int expected[][2] = {{1, 0}, {0, 1}, {1, 1}, {1, 1}};
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        SCOPED_TRACE(triggers[i].first);
+        EXPECT_EQ(triggers[i].second->enters, expected[i][0]);
+        EXPECT_EQ(triggers[i].second->exits, expected[i][1]);
+    }
+
+    boot(std::string(kGround) + R"(,
+        {"name": "Crate", "position": [0, 0.6, 0], "components": [{"type": "Rigidbody", "mass": 20}, {"type": "BoxCollider"}]})");
+    auto& crate = object("Crate");
+    std::vector<std::pair<const char*, Counts*>> contacts = {
+        {"own", &crate.addComponent<HearsContacts>()},
+        {"inherited", &crate.addComponent<InheritsContacts>()},
+        {"private", &crate.addComponent<HearsContactsPrivately>()},
+        {"unregistered", static_cast<Counts*>(&crate.attach(std::make_unique<HearsContactsPrivately>()))},
+    };
+    auto& deaf = crate.addComponent<HearsEntries>();
+    game->advance(1.0);
+    for (auto& [what, counts] : contacts) EXPECT_GT(counts->contacts, 50) << what;
+    EXPECT_EQ(deaf.enters, 0);
+}
+
 }  // namespace

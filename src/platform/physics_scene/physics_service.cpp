@@ -152,16 +152,17 @@ GameObject* bodyObject(const ColliderComponent& c) {
     return c.attachedRigidbody() ? &c.attachedRigidbody()->gameObject() : nullptr;
 }
 
-// The collider's object and, when different, its rigid body's.
+// The collider's object and, when different, its rigid body's: the components whose type
+// hears this kind of report (most of a car's do not).
 template <class Event, class Deliver>
-void deliverToSide(const ColliderComponent& own, const Event& event, Deliver deliver) {
+void deliverToSide(const ColliderComponent& own, const Event& event, uint8_t report, Deliver deliver) {
     GameObject* objects[2] = {&own.gameObject(), bodyObject(own)};
     if (objects[1] == objects[0]) objects[1] = nullptr;
     for (GameObject* object : objects) {
         if (!object || !object->activeInHierarchy()) continue;
         for (size_t i = 0; i < object->components().size(); ++i) {
             Component& c = *object->components()[i];
-            if (!c.isActiveAndEnabled()) continue;
+            if (!c.takes(report) || !c.isActiveAndEnabled()) continue;
             try {
                 deliver(c, event);
             } catch (const std::exception& e) {
@@ -189,8 +190,8 @@ void PhysicsService::sendTrigger(bool enter, ColliderComponent& trigger, Collide
         if (enter) c.onTriggerEnter(e);
         else c.onTriggerExit(e);
     };
-    deliverToSide(trigger, aboutOther<TriggerEvent>(trigger, other), deliver);
-    deliverToSide(other, aboutOther<TriggerEvent>(other, trigger), deliver);
+    deliverToSide(trigger, aboutOther<TriggerEvent>(trigger, other), kTriggerReports, deliver);
+    deliverToSide(other, aboutOther<TriggerEvent>(other, trigger), kTriggerReports, deliver);
 }
 
 void PhysicsService::dispatchContacts() {
@@ -202,14 +203,14 @@ void PhysicsService::dispatchContacts() {
         forA.normal = p.event.normal;
         forA.impulse = p.event.impulse;
         forA.began = p.event.began;
-        deliverToSide(*p.a, forA, deliver);
+        deliverToSide(*p.a, forA, kContactReports, deliver);
         if (!p.a->handle() || !p.b->handle()) continue;
         ContactEvent forB = aboutOther<ContactEvent>(*p.b, *p.a);
         forB.point = p.event.point;
         forB.normal = -p.event.normal;
         forB.impulse = p.event.impulse;
         forB.began = p.event.began;
-        deliverToSide(*p.b, forB, deliver);
+        deliverToSide(*p.b, forB, kContactReports, deliver);
     }
 }
 
