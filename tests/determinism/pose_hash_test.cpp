@@ -19,7 +19,7 @@ struct HashedRun {
 const HashedRun kRuns[] = {
     {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "c77a6598d2743c3e"},
     {"four computer cars, one lap of level 1", "--headless --ai-race 1 --cars 4 --laps 1 --seed 3 --pose-hash",
-     "b1dbf8a80b43ad52"},
+     "e25733f933bd2e46"},
 };
 
 std::string poseHashLine(const std::string& output) {

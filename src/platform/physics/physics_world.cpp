@@ -42,6 +42,8 @@ World::Impl::Impl(const WorldSettings& settings) : ground(std::make_unique<detai
     }
     dynamics.setGravity(toBt(settings.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(settings.solverIterations, 1);
+    const float settled = std::max(settings.solverSettledSpeed, 0.0f);
+    dynamics.getSolverInfo().m_leastSquaresResidualThreshold = settled * settled;
     ground->useSquares(settings.groundSquares);
     // Static colliders only move through setWorldPose, which updates their bounds.
     dynamics.setForceUpdateAllAabbs(false);

@@ -16,7 +16,12 @@ namespace platform::physics {
 
 struct WorldSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    // The contact solver's passes a step: at most solverIterations, and no more once a pass
+    // changes the speeds at the contacts and joints by less than solverSettledSpeed in all (m/s,
+    // the root of the sum of their squares). A car's contacts settle in 3-5 passes; a hard hit
+    // or a pile takes all ten.
     int solverIterations = 10;
+    float solverSettledSpeed = 0.003f;
     // Short, steep rays (the wheels') read small squares of the ground grid instead of whole
     // cells. Off, they walk the cells; the answers are the same to the bit either way.
     bool groundSquares = true;
