@@ -13,8 +13,9 @@ namespace car {
 using vehicle::lerp01;
 
 float DriftAssist::getCurrentDriveAngle(const vehicle::Trelk_CarControllerV3& controller) {
-    if (!controller._angleReferenceObject) return 0.0f;
-    const platform::Vec3 a = controller._angleReferenceObject->forward();
+    const platform::Transform* reference = controller.angleReference();
+    if (!reference) return 0.0f;
+    const platform::Vec3 a = reference->forward();
     const platform::Vec3 b = controller.transform().forward();
     if (glm::length(a) < 1e-6f || glm::length(b) < 1e-6f) return 0.0f;
     // atan2 keeps small and exact angles exact, where acos of a dot product drifts.
@@ -47,8 +48,8 @@ void DriftAssist::playerEndProcessing(vehicle::Trelk_CarControllerV3& controller
     body->setMaxAngularVelocity(lerp01(v, straight ? kDriftLimit : kSettledLimit, f));
 
     // Letting go of the steering in a fast drift turns the car towards the camera's heading.
-    if (controller.steerInput == 0.0f && A > 1.0f && controller.speed > kStraighteningSpeed && controller._angleReferenceObject) {
-        const platform::Vec3 look = controller._angleReferenceObject->forward();
+    if (controller.steerInput == 0.0f && A > 1.0f && controller.speed > kStraighteningSpeed && controller.angleReference()) {
+        const platform::Vec3 look = controller.angleReference()->forward();
         const platform::Quat target = glm::angleAxis(std::atan2(look.x, look.z), platform::Vec3(0, 1, 0));
         platform::Quat current = body->rotation();
         const platform::Quat towards = glm::dot(current, target) < 0.0f ? -target : target;

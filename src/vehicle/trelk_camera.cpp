@@ -50,7 +50,17 @@ void Trelk_Camera::setPlayerCar(platform::GameObject* car) {
             distance = config->distance;
             height = config->height;
         }
+    placeNow();
     placed_ = false;
+}
+
+void Trelk_Camera::placeNow() {
+    if (!pending_) return;
+    const Placement p = *pending_;
+    pending_.reset();
+    camera_->setPosition(p.position);
+    camera_->lookAt(p.target);
+    reference_->setRotation(p.level);
 }
 
 void Trelk_Camera::lateUpdate() {
@@ -72,13 +82,16 @@ void Trelk_Camera::lateUpdate() {
     const platform::Quat level = glm::angleAxis(glm::radians(heading_), platform::Vec3(0, 1, 0));
     const platform::Vec3 behind = level * platform::Vec3(0, 0, -1);
     if (cameraMode == CameraMode::TPS || cameraMode == CameraMode::FIXED) {
-        camera_->setPosition(car.position() + behind * distance + platform::Vec3(0, height, 0));
-        camera_->lookAt(car.position() + platform::Vec3(0, 1, 0));
+        pending_ = Placement{car.position() + behind * distance + platform::Vec3(0, height, 0),
+                             car.position() + platform::Vec3(0, 1, 0), level};
+        // Headless nobody looks through the camera: it is placed when something reads it.
+        if (engine().presenting()) placeNow();
     } else {
+        pending_.reset();
         camera_->setPosition(car.transformPoint(platform::Vec3(0, 1.1f, 0.2f)));
         camera_->setRotation(car.rotation());
+        reference_->setRotation(level);
     }
-    reference_->setRotation(level);
 
     const float speed = _controller ? _controller->speed : 0.0f;
     const float normal = lerp01(minimumFOV, maximumFOV, speed / 150.0f);

@@ -4,6 +4,8 @@
 // follows the followed car's direction of travel (the drift assist measures against it).
 // In TPS the camera sits `distance` behind and `height` above the car along its direction of
 // travel, widens its view with speed, and zooms to `_targetFOV` while the car boosts.
+#include <optional>
+
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -38,14 +40,30 @@ public:
 
     // Follows another car (and takes its camera configuration when it has one).
     void setPlayerCar(platform::GameObject* car);
-    platform::Transform* cameraNode() const { return camera_; }
-    platform::Transform* angleReference() const { return reference_; }
+    // The camera and its level node, placed where the last frame put them.
+    platform::Transform* cameraNode() {
+        placeNow();
+        return camera_;
+    }
+    platform::Transform* angleReference() {
+        placeNow();
+        return reference_;
+    }
+    // Puts the camera and its level node where the last frame's step worked them out. In a
+    // window that is at once; headless it waits until something reads them (the drift assist
+    // reads the level node while the car slides), as no picture is drawn from them.
+    void placeNow();
 
 private:
     platform::Rigidbody* carBody_ = nullptr;
     platform::Transform* camera_ = nullptr;
     platform::Camera* lens_ = nullptr;  // what a window draws from, when the rig has one
     platform::Transform* reference_ = nullptr;
+    struct Placement {
+        platform::Vec3 position, target;            // the camera and the point it looks at
+        platform::Quat level;                       // the level node's rotation
+    };
+    std::optional<Placement> pending_;              // worked out, not yet put there
     float heading_ = 0.0f;                          // degrees, the smoothed direction of travel
     bool placed_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "vehicle/car_sounds.h"
+#include "vehicle/trelk_camera.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
@@ -107,6 +108,7 @@ void Trelk_CarControllerV3::load() {
     _angleReferenceObject = nullptr;
     if (auto* camera = scene().findWithTag("MainCamera"); camera && !camera->transform().children().empty())
         _angleReferenceObject = camera->transform().children().front();
+    angleReferenceRig_ = _angleReferenceObject ? _angleReferenceObject->gameObject().getComponentInParent<Trelk_Camera>() : nullptr;
     allAudioSources = &scene().createObject("All Audio Sources", &transform());
     allContactParticles = &scene().createObject("All Contact Particles", &transform());
     reversingSound_ = makeSoundSource("Reversing AudioSource", settings_->reversingClip, true);
@@ -264,6 +266,11 @@ float Trelk_CarControllerV3::effectiveBrake() const {
 
 float Trelk_CarControllerV3::effectiveBoost() const {
     return useNOS && NoS > 5.0f && effectiveThrottle() >= 0.5f ? boostInput : 1.0f;
+}
+
+platform::Transform* Trelk_CarControllerV3::angleReference() const {
+    if (angleReferenceRig_) angleReferenceRig_->placeNow();
+    return _angleReferenceObject;
 }
 
 float Trelk_CarControllerV3::localForwardVelocity() const {

@@ -102,6 +102,8 @@ public:
     platform::GameObject* allContactParticles = nullptr;
     bool _isPlayer = false;
     platform::Transform* _angleReferenceObject = nullptr;
+    // The camera's level node as its rig last placed it (the rig places it when it is read).
+    platform::Transform* angleReference() const;
     float _accurateYValue = 0.0f;
     CarInputSource* _customInputs = nullptr;
     CarNosHooks* _nosHandler = nullptr;
@@ -170,6 +172,7 @@ private:
     platform::audio::AudioSource* makeSoundSource(const std::string& name, const std::string& clip, bool loop);
     bool wheelsReady() const;
 
+    class Trelk_Camera* angleReferenceRig_ = nullptr;  // the chase camera that turns _angleReferenceObject
     const Trelk_Settings* settings_ = nullptr;
     GearTables gearTables_;
     int pendingGear_ = 0;

@@ -36,6 +36,43 @@ TEST_F(Chase, TheCameraSitsBehindAndAboveTheCarAsItsConfigurationSaysWithALevelR
     EXPECT_EQ(controller->_angleReferenceObject, camera.angleReference());
 }
 
+// Headless the camera is placed only when something reads it; the drift assist reads its
+// level node while the car slides. A drive with handbrake slides is the same, bit for bit, as
+// in a window, where the camera is placed every frame.
+TEST_F(Chase, HeadlessTheDriftAssistMeasuresAgainstTheLevelNodeAsAWindowPlacesIt) {
+    struct Pose {
+        Vec3 position, reference;
+        platform::Quat rotation;
+        bool drifted = false;
+    };
+    Pose poses[2];
+    for (bool shown : {false, true}) {
+        game_.reset();
+        auto& camera = follow();
+        game().engine().setPresenting(shown);
+        settle(0.5);
+        controller->gasInput = 1.0f;
+        ASSERT_TRUE(stepUntil([&] { return controller->speed >= 90.0f; }, 20.0));
+        Pose& p = poses[shown];
+        for (int i = 0; i < stepsIn(4.0); ++i) {
+            const bool held = i < stepsIn(1.2);
+            controller->steerInput = held ? 0.7f : 0.0f;
+            controller->handbrakeInput = held ? 1.0f : 0.0f;
+            step();
+            p.drifted = p.drifted || controller->driftingNow;
+        }
+        p.position = car->transform().position();
+        p.rotation = car->transform().rotation();
+        p.reference = camera.angleReference()->forward();
+    }
+    ASSERT_TRUE(poses[0].drifted) << "the drive slides, so the drift assist reads the camera";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(poses[0].position[i], poses[1].position[i]) << "axis " << i;
+        EXPECT_EQ(poses[0].reference[i], poses[1].reference[i]) << "axis " << i;
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(poses[0].rotation[i], poses[1].rotation[i]) << "component " << i;
+}
+
 TEST_F(Chase, BoostingAtFullThrottleZoomsTowardsTheBoostViewInTheChaseModeOnly) {
     for (auto mode : {vehicle::Trelk_Camera::CameraMode::TPS, vehicle::Trelk_Camera::CameraMode::FPS}) {
         game_.reset();
