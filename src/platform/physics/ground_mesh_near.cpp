@@ -60,28 +60,54 @@ void shrinkClear(glm::vec3& lo, glm::vec3& hi, glm::vec3 bodyLo, glm::vec3 bodyH
 }  // namespace
 
 GroundIndex::MeshCells* GroundIndex::meshCells(const Collider& mesh) {
-    for (MeshCells& cells : meshCells_)
-        if (cells.mesh == &mesh) return &cells;
+    const auto find = [&]() -> MeshCells* {
+        for (MeshCells& cells : meshCells_)
+            if (cells.mesh == &mesh) return &cells;
+        return nullptr;
+    };
+    if (MeshCells* cells = find()) return cells;
     if (meshCells_.size() >= kMaxMeshCells) return nullptr;
-    MeshCells& cells = meshCells_.emplace_back();
-    cells.mesh = &mesh;
-    const auto range = std::find_if(meshRanges_.begin(), meshRanges_.end(), [&](const MeshRange& r) { return r.mesh == &mesh; });
-    if (range == meshRanges_.end() || nx_ == 0) return &cells;  // no triangles: nothing to touch
+    markMeshes(mesh);
+    return find();
+}
 
-    // A cell's list holds its items in item order, and a mesh's triangles are one run of items:
-    // so the mesh's share of a cell is one run of the cell's list.
-    cells.cellOf.assign(std::size_t(nx_) * std::size_t(nz_), kNoMeshCell);
+// Marks the mesh's share of the cell lists, and that of as many other meshes as may have their
+// own, in one pass. A cell's list holds its items in item order, and each mesh's triangles are
+// one run of items: so a mesh's share of a cell is one run of the cell's list.
+void GroundIndex::markMeshes(const Collider& asked) {
+    std::vector<std::size_t> slotOf(meshRanges_.size(), kNoSlot);
+    const auto mark = [&](std::size_t range) {
+        slotOf[range] = meshCells_.size();
+        MeshCells& cells = meshCells_.emplace_back();
+        cells.mesh = meshRanges_[range].mesh;
+        cells.cellOf.assign(std::size_t(nx_) * std::size_t(nz_), kNoMeshCell);
+    };
+    const auto isMarked = [&](const Collider* mesh) {
+        return std::any_of(meshCells_.begin(), meshCells_.end(), [&](const MeshCells& c) { return c.mesh == mesh; });
+    };
+    const auto askedRange = std::find_if(meshRanges_.begin(), meshRanges_.end(), [&](const MeshRange& r) { return r.mesh == &asked; });
+    if (askedRange == meshRanges_.end()) meshCells_.emplace_back().mesh = &asked;  // no triangles: nothing to touch
+    else mark(std::size_t(askedRange - meshRanges_.begin()));
+    for (std::size_t range = 0; range < meshRanges_.size() && meshCells_.size() < kMaxMeshCells; ++range)
+        if (slotOf[range] == kNoSlot && !isMarked(meshRanges_[range].mesh)) mark(range);
+    if (nx_ == 0) return;
+
     for (std::size_t cell = 0; cell + 1 < all_.start.size(); ++cell) {
-        std::uint32_t k = all_.start[cell];
         const std::uint32_t end = all_.start[cell + 1];
-        while (k < end && all_.items[k].item < range->first) ++k;
-        const std::uint32_t begin = k;
-        while (k < end && all_.items[k].item < range->last) ++k;
-        if (k == begin) continue;
-        cells.cellOf[cell] = std::uint32_t(cells.cells.size());
-        cells.cells.push_back({false, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f), 0.0f, 0.0f, begin, k});
+        for (std::uint32_t k = all_.start[cell]; k < end && all_.items[k].item < triangles_.size();) {
+            const std::uint32_t item = all_.items[k].item;
+            // The mesh holding the item: the first whose run ends after it.
+            const auto range = std::upper_bound(meshRanges_.begin(), meshRanges_.end(), item,
+                                                [](std::uint32_t i, const MeshRange& r) { return i < r.last; });
+            const std::uint32_t begin = k;
+            while (k < end && all_.items[k].item < range->last) ++k;
+            const std::size_t slot = slotOf[std::size_t(range - meshRanges_.begin())];
+            if (slot == kNoSlot) continue;
+            MeshCells& cells = meshCells_[slot];
+            cells.cellOf[cell] = std::uint32_t(cells.cells.size());
+            cells.cells.push_back({false, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f), 0.0f, 0.0f, begin, k});
+        }
     }
-    return &cells;
 }
 
 // The cell's bounds and the two planes its triangles lie between, square to their mean normal
@@ -132,12 +158,19 @@ const GroundIndex::BodyBox& GroundIndex::bodyBox(const World::Impl& world, const
     box->takenAt = world.bodyEpoch;
     box->reach = reach;
     box->boxes.clear();
+    // A box's own box is itself; any other shape's is its bounds in its own frame.
     const auto take = [&](const btCollisionShape& shape, const btTransform& pose) {
+        OwnBox& own = box->boxes.emplace_back();
+        const btMatrix3x3& basis = pose.getBasis();
+        for (int k = 0; k < 3; ++k) own.axis[k] = glm::vec3(basis[0][k], basis[1][k], basis[2][k]);
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            own.centre = toGlm(pose.getOrigin());
+            own.half = toGlm(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()) + glm::vec3(reach);
+            return;
+        }
         btVector3 a, b;
         shape.getAabb(btTransform::getIdentity(), a, b);
-        OwnBox& own = box->boxes.emplace_back();
         own.centre = toGlm(pose * ((a + b) * btScalar(0.5)));
-        for (int k = 0; k < 3; ++k) own.axis[k] = toGlm(pose.getBasis().getColumn(k));
         own.half = toGlm((b - a) * btScalar(0.5)) + glm::vec3(reach);
     };
     const btCollisionShape& shape = *body.getCollisionShape();

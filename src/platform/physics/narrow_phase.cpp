@@ -61,6 +61,19 @@ bool WorldDispatcher::testTrigger(const btCollisionObject* trigger, const btColl
             const int type = compound.getChildShape(i)->getShapeType();
             if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return false;
         }
+        // The ball around the body's bounds, wholly apart from a box volume or wholly inside it,
+        // answers for every child at once.
+        if (volume.getShapeType() == BOX_SHAPE_PROXYTYPE && kindOf(other) == ObjectKind::Body) {
+            const Bounds bounds = boundsOf(other);
+            const auto all = ballAgainstBox(volumePose, static_cast<const btBoxShape&>(volume).getHalfExtentsWithMargin(),
+                                            (bounds.lo + bounds.hi) * btScalar(0.5), ((bounds.hi - bounds.lo) * btScalar(0.5)).length());
+            if (all) {
+                if (*all)
+                    for (int i = 0; i < children; ++i)
+                        if (Collider* child = colliderOf(other, i)) world_.events.addTriggerOverlap(*triggerCollider, *child);
+                return true;
+            }
+        }
         for (int i = 0; i < children; ++i) {
             const btTransform childPose = other->getWorldTransform() * compound.getChildTransform(i);
             if (!*convexOverlap(volume, volumePose, *compound.getChildShape(i), childPose)) continue;
@@ -75,16 +88,21 @@ bool WorldDispatcher::testTrigger(const btCollisionObject* trigger, const btColl
     return true;
 }
 
-bool WorldDispatcher::clearOfMesh(const btCollisionObject* body, const btCollisionObject* mesh) {
+WorldDispatcher::Bounds WorldDispatcher::boundsOf(const btCollisionObject* body) {
     RigidBody::Impl& owner = static_cast<RigidBody*>(body->getUserPointer())->impl();
     if (owner.boundsEpoch != world_.bodyEpoch) {
         body->getCollisionShape()->getAabb(body->getWorldTransform(), owner.boundsLo, owner.boundsHi);
         owner.boundsEpoch = world_.bodyEpoch;
     }
+    return {owner.boundsLo, owner.boundsHi};
+}
+
+bool WorldDispatcher::clearOfMesh(const btCollisionObject* body, const btCollisionObject* mesh) {
+    const Bounds bounds = boundsOf(body);
     const glm::vec3 reach(kMeshClearance);
     const auto* collider = static_cast<const Collider*>(mesh->getUserPointer());
-    return !world_.ground->meshNearBody(world_, *collider, *body, toGlm(owner.boundsLo) - reach,
-                                        toGlm(owner.boundsHi) + reach, kMeshClearance);
+    return !world_.ground->meshNearBody(world_, *collider, *body, toGlm(bounds.lo) - reach, toGlm(bounds.hi) + reach,
+                                        kMeshClearance);
 }
 
 void WorldDispatcher::forgetContacts(btBroadphasePair& pair) {

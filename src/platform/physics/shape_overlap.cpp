@@ -63,6 +63,20 @@ bool sphereBoxOverlap(const btVector3& centre, btScalar radius, const btTransfor
 
 }  // namespace
 
+std::optional<bool> ballAgainstBox(const btTransform& box, const btVector3& half, const btVector3& centre,
+                                   btScalar radius) {
+    const btVector3 s = box.getBasis().transpose() * (centre - box.getOrigin());
+    const btScalar far = std::max({std::fabs(s[0]), std::fabs(s[1]), std::fabs(s[2]), half[0], half[1], half[2], radius});
+    const btScalar slack = btScalar(2e-4) * (far + btScalar(1));
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(s[i]) >= half[i] + radius + slack) return false;
+        inside = inside && std::fabs(s[i]) + radius + slack <= half[i];
+    }
+    if (inside) return true;
+    return std::nullopt;
+}
+
 std::optional<bool> convexOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                                   const btTransform& poseB) {
     const int typeA = a.getShapeType(), typeB = b.getShapeType();

@@ -217,6 +217,8 @@ private:
     // The cell lists of one mesh collider's triangles, made the first time a body asks about
     // it; none once a few meshes have theirs (each holds an entry per cell of the grid).
     MeshCells* meshCells(const Collider& mesh);
+    void markMeshes(const Collider& asked);
+    static constexpr std::size_t kNoSlot = ~std::size_t(0);
     const BodyBox& bodyBox(const World::Impl& world, const btCollisionObject& body, float reach);
     const MeshCell& prepared(MeshCell& cell) const;
     bool planesNear(MeshCells& cells, const BodyBox& box, glm::vec3 lo, glm::vec3 hi, bool& boundsMet) const;

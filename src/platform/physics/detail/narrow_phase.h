@@ -26,6 +26,11 @@ private:
     bool testTrigger(const btCollisionObject* trigger, const btCollisionObject* other);
     // True when the body is clear of the mesh, so the pair needs no contact work.
     bool clearOfMesh(const btCollisionObject* body, const btCollisionObject* mesh);
+    // A body's world bounds, taken once per body move (World::Impl::bodyEpoch).
+    struct Bounds {
+        btVector3 lo, hi;
+    };
+    Bounds boundsOf(const btCollisionObject* body);
     // A pair that skips Bullet keeps no contact points from an earlier step.
     void forgetContacts(btBroadphasePair& pair);
 

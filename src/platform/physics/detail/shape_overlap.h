@@ -16,4 +16,10 @@ namespace platform::physics::detail {
 std::optional<bool> convexOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                                   const btTransform& poseB);
 
+// Whether the whole ball (centre, radius) lies apart from the box (false) or inside it (true),
+// by more than any rounding of the tests above; no answer when it reaches across the box's
+// surface. Every box or sphere within the ball gets the same answer from convexOverlap.
+std::optional<bool> ballAgainstBox(const btTransform& box, const btVector3& half, const btVector3& centre,
+                                   btScalar radius);
+
 }  // namespace platform::physics::detail
