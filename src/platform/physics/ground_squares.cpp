@@ -18,9 +18,7 @@ constexpr int kMostSquaresPerSide = 16;
 // plane, so the full test's rounding moves the point it accepts by far less than the margin.
 constexpr float kFlatEnoughNormalY = 0.64f;   // 50° slope
 
-struct Edges {
-    glm::vec3 x{0.0f}, z{0.0f}, limit{FLT_MAX};
-};
+using Edges = SquareEdges;
 
 // The triangle's edges on the ground plane, facing out, each limit pushed out by margin.
 Edges edgesOf(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal, float margin) {
@@ -70,7 +68,14 @@ void GroundIndex::prepareSquares() {
 void GroundIndex::buildSquares(std::size_t cell, int i, int j) {
     const int n = squaresPerSide_;
     const float m = squareMargin_;
+    // Each square's box, pushed out by the margin, along x and along z.
+    float x0[kMostSquaresPerSide], x1[kMostSquaresPerSide], z0[kMostSquaresPerSide], z1[kMostSquaresPerSide];
+    for (int a = 0; a < n; ++a) {
+        x0[a] = origin_.x + float(i * n + a) * squareSize_ - m, x1[a] = x0[a] + squareSize_ + 2.0f * m;
+        z0[a] = origin_.y + float(j * n + a) * squareSize_ - m, z1[a] = z0[a] + squareSize_ + 2.0f * m;
+    }
     squareScratch_.clear();
+    squareEdges_.clear();
     for (std::uint32_t k = all_.start[cell]; k < all_.start[cell + 1]; ++k) {
         const CellItem& entry = all_.items[k];
         Edges edges;
@@ -86,27 +91,35 @@ void GroundIndex::buildSquares(std::size_t cell, int i, int j) {
         int a0, a1, b0, b1;
         range(entry.lo.x, entry.hi.x, origin_.x, i, a0, a1);
         range(entry.lo.z, entry.hi.z, origin_.y, j, b0, b1);
-        for (int b = b0; b <= b1; ++b)
+        const auto edgesAt = std::uint32_t(squareEdges_.size());
+        bool listed = false;
+        for (int b = b0; b <= b1; ++b) {
+            if (entry.hi.z < z0[b] || entry.lo.z > z1[b]) continue;
             for (int a = a0; a <= a1; ++a) {
-                const float x0 = origin_.x + float(i * n + a) * squareSize_ - m, x1 = x0 + squareSize_ + 2.0f * m;
-                const float z0 = origin_.y + float(j * n + b) * squareSize_ - m, z1 = z0 + squareSize_ + 2.0f * m;
-                if (entry.hi.x < x0 || entry.lo.x > x1 || entry.hi.z < z0 || entry.lo.z > z1) continue;
-                if (boxOutside(edges, x0, z0, x1, z1)) continue;
-                squareScratch_.push_back({b * n + a, {entry.lo, entry.hi, entry.item, entry.layers, edges.x, edges.z, edges.limit}});
+                if (entry.hi.x < x0[a] || entry.lo.x > x1[a]) continue;
+                if (boxOutside(edges, x0[a], z0[b], x1[a], z1[b])) continue;
+                squareScratch_.push_back({std::uint32_t(b * n + a), k, edgesAt});
+                listed = true;
             }
+        }
+        if (listed) squareEdges_.push_back(edges);
     }
     // By square (a counting sort), each square's items in the cell's order.
     squaresOf_[cell] = std::uint32_t(squareStart_.size());
     const std::size_t base = squareItems_.size(), first = squareStart_.size();
     squareStart_.resize(first + std::size_t(n) * std::size_t(n) + 1, 0);
     std::uint32_t* start = &squareStart_[first];
-    for (const auto& [square, item] : squareScratch_) ++start[square + 1];
+    for (const SquareEntry& e : squareScratch_) ++start[e.square + 1];
     start[0] = std::uint32_t(base);
     for (int square = 0; square < n * n; ++square) start[square + 1] += start[square];
     squareItems_.resize(base + squareScratch_.size());
     std::vector<std::uint32_t>& fill = squareFill_;
     fill.assign(start, start + n * n);
-    for (const auto& [square, item] : squareScratch_) squareItems_[fill[std::size_t(square)]++] = item;
+    for (const SquareEntry& e : squareScratch_) {
+        const CellItem& entry = all_.items[e.entry];
+        const Edges& edges = squareEdges_[e.edges];
+        squareItems_[fill[e.square]++] = {entry.lo, entry.hi, entry.item, entry.layers, edges.x, edges.z, edges.limit};
+    }
 }
 
 }  // namespace platform::physics::detail

@@ -19,6 +19,7 @@
 // A triangle both ends of the ray lie outside one edge of cannot be hit and is passed over
 // before the full test. Everything these skip the full walk would have tested and missed, so
 // the answer is the same to the bit (the margins are far wider than the tests' rounding).
+#include <cfloat>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -35,6 +36,13 @@ inline int floorToInt(float v) {
     const int i = static_cast<int>(v);
     return i - (v < static_cast<float>(i) ? 1 : 0);
 }
+
+// A triangle's edges on the ground plane, facing out: a point (x, z) with x·x[k] + z·z[k] >
+// limit[k] for one of them lies outside the triangle by more than the margin. The defaults
+// (and a wall's, or a static shape's) have limits that nothing exceeds.
+struct SquareEdges {
+    glm::vec3 x{0.0f}, z{0.0f}, limit{FLT_MAX};
+};
 
 class GroundIndex {
 public:
@@ -173,7 +181,13 @@ private:
     std::vector<std::uint32_t> squaresOf_;
     std::vector<std::uint32_t> squareStart_;
     std::vector<SquareItem> squareItems_;
-    std::vector<std::pair<int, SquareItem>> squareScratch_;  // a cell's entries by square while they are sorted
+    // A cell's entries by square while they are sorted: the square, the cell list's entry, and
+    // the entry's edges in squareEdges_.
+    struct SquareEntry {
+        std::uint32_t square, entry, edges;
+    };
+    std::vector<SquareEntry> squareScratch_;
+    std::vector<SquareEdges> squareEdges_;
     std::vector<std::uint32_t> squareFill_;
     // --- Bodies near meshes (ground_mesh_near.cpp) ---
     // A mesh's triangles in one cell of the grid: a run of the cell's list. They all lie
