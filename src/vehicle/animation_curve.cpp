@@ -44,9 +44,12 @@ float AnimationCurve::evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
-    const Key& b = *next;
-    const Key& a = *(next - 1);
+    // The first key after `time`: curves have a handful of keys, so a walk beats a search.
+    // It stops at the last key at the latest, which lies after `time`.
+    size_t next = 1;
+    while (next + 1 < keys_.size() && !(time < keys_[next].time)) ++next;
+    const Key& b = keys_[next];
+    const Key& a = keys_[next - 1];
     const float span = b.time - a.time;
     if (span <= 0.0f) return b.value;
     const float s = (time - a.time) / span;

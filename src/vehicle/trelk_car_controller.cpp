@@ -248,26 +248,6 @@ void Trelk_CarControllerV3::KillEngine() {
 
 float Trelk_CarControllerV3::physicsStep() const { return float(engine().time().fixedDeltaTime); }
 
-bool Trelk_CarControllerV3::automaticGearbox() const { return settings_->useAutomaticGear && !semiAutomaticGear; }
-
-float Trelk_CarControllerV3::effectiveThrottle() const {
-    if (fuelInput <= 0.25f || changingGear || cutGas) return 0.0f;
-    if (automaticGearbox() && direction == -1) return std::clamp(brakeInput, 0.0f, 1.0f);  // in reverse the brake pedal drives
-    return std::clamp(gasInput, 0.0f, 1.0f);
-}
-
-float Trelk_CarControllerV3::effectiveBrake() const {
-    if (automaticGearbox()) {
-        if (cutGas) return 0.0f;
-        if (direction == -1) return std::clamp(gasInput, 0.0f, 1.0f);
-    }
-    return std::clamp(brakeInput, 0.0f, 1.0f);
-}
-
-float Trelk_CarControllerV3::effectiveBoost() const {
-    return useNOS && NoS > 5.0f && effectiveThrottle() >= 0.5f ? boostInput : 1.0f;
-}
-
 platform::Transform* Trelk_CarControllerV3::angleReference() const {
     if (angleReferenceRig_) angleReferenceRig_->placeNow();
     return _angleReferenceObject;

@@ -4,6 +4,7 @@
 // wheels, brakes with anti-lock, anti-roll bars, the drift state, the rev limiter, NOS,
 // steering and the stability aids. The race logic plugs in through the hooks of
 // car_hooks.h. Speeds are km/h, torques N*m, angles degrees unless a name says otherwise.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,11 +121,12 @@ public:
     void onTriggerEnter(const platform::TriggerEvent& e) override;
     void onContactStay(const platform::ContactEvent& e) override;
 
-    // Effective inputs, as every step uses them.
+    // Effective inputs, as every step uses them (inline: the steps, the exhaust and the NOS
+    // read them many times a step).
     float effectiveThrottle() const;
     float effectiveBrake() const;
     float effectiveBoost() const;
-    bool automaticGearbox() const;
+    bool automaticGearbox() const { return settings_->useAutomaticGear && !semiAutomaticGear; }
     bool engineIsRunning() const { return engineRunning; }
 
     void KillOrStartEngine();
@@ -180,5 +182,23 @@ private:
     float overturnedFor_ = 0.0f;   // s the car has lain on its side or roof
     std::vector<Trelk_WheelCollider*> allWheels_;
 };
+
+inline float Trelk_CarControllerV3::effectiveThrottle() const {
+    if (fuelInput <= 0.25f || changingGear || cutGas) return 0.0f;
+    if (automaticGearbox() && direction == -1) return std::clamp(brakeInput, 0.0f, 1.0f);  // in reverse the brake pedal drives
+    return std::clamp(gasInput, 0.0f, 1.0f);
+}
+
+inline float Trelk_CarControllerV3::effectiveBrake() const {
+    if (automaticGearbox()) {
+        if (cutGas) return 0.0f;
+        if (direction == -1) return std::clamp(gasInput, 0.0f, 1.0f);
+    }
+    return std::clamp(brakeInput, 0.0f, 1.0f);
+}
+
+inline float Trelk_CarControllerV3::effectiveBoost() const {
+    return useNOS && NoS > 5.0f && effectiveThrottle() >= 0.5f ? boostInput : 1.0f;
+}
 
 }  // namespace vehicle

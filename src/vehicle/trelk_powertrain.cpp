@@ -38,7 +38,17 @@ void Trelk_CarControllerV3::engineStep(float step) {
     if (settings_->autoReverse || (brakeNow < 0.1f && speed < 5.0f)) canGoReverseNow = true;
     else if (brakeNow > 0.0f && localForwardVelocity() > 1.0f) canGoReverseNow = false;
 
-    for (auto* w2 : allWheels_) w2->setMotorTorque(0.0f);
+    // The wheels the layout does not drive get no torque; the driven ones get theirs below.
+    if (_wheelTypeChoise == WheelType::RWD) {
+        FrontLeftWheelCollider->setMotorTorque(0.0f);
+        FrontRightWheelCollider->setMotorTorque(0.0f);
+    } else if (_wheelTypeChoise == WheelType::FWD) {
+        RearLeftWheelCollider->setMotorTorque(0.0f);
+        RearRightWheelCollider->setMotorTorque(0.0f);
+    }
+    if (!applyEngineTorqueToExtraRearWheelColliders)
+        for (auto* extra : ExtraRearWheelsCollider)
+            if (extra) extra->setMotorTorque(0.0f);
     TCSAct = false;
     const float boost = effectiveBoost();
     const auto drive = [&](Trelk_WheelCollider& wheel, float torque) { driveTorque(wheel, torque, throttle, boost); };

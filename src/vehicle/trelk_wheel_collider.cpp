@@ -61,40 +61,6 @@ void Trelk_WheelCollider::applyGrip() {
     wheel_->setSidewaysCurve(curve);
 }
 
-void Trelk_WheelCollider::setMotorTorque(float t) {
-    if (wheel_) wheel_->setMotorTorque(t);
-}
-void Trelk_WheelCollider::setBrakeTorque(float t) {
-    if (wheel_) wheel_->setBrakeTorque(t);
-}
-float Trelk_WheelCollider::brakeTorque() const { return wheel_ ? wheel_->brakeTorque() : 0.0f; }
-float Trelk_WheelCollider::motorTorque() const { return wheel_ ? wheel_->motorTorque() : 0.0f; }
-void Trelk_WheelCollider::setSteerAngle(float degrees) {
-    steerAngle = degrees;
-    if (wheel_) wheel_->setSteerAngle(degrees);
-}
-void Trelk_WheelCollider::setTractionControl(float slip, float strength, float fromRpm) {
-    const float fromSpin = fromRpm * 2.0f * std::numbers::pi_v<float> / 60.0f;
-    if (assist_.tractionSlip == slip && assist_.tractionStrength == strength && assist_.tractionFromSpin == fromSpin) return;
-    assist_.tractionSlip = slip;
-    assist_.tractionStrength = strength;
-    assist_.tractionFromSpin = fromSpin;
-    if (wheel_) wheel_->setAssist(assist_);
-}
-void Trelk_WheelCollider::setAntiLock(float slip) {
-    if (assist_.antiLockSlip == slip) return;
-    assist_.antiLockSlip = slip;
-    if (wheel_) wheel_->setAssist(assist_);
-}
-bool Trelk_WheelCollider::tractionActed() const { return wheel_ && wheel_->tractionActed(); }
-bool Trelk_WheelCollider::antiLockActed() const { return wheel_ && wheel_->antiLockActed(); }
-bool Trelk_WheelCollider::getGroundHit(platform::WheelContact& contact) const {
-    return wheel_ && wheel_->getGroundHit(contact);
-}
-float Trelk_WheelCollider::sidewaysSlip() const { return wheel_ ? wheel_->sidewaysSlip() : 0.0f; }
-float Trelk_WheelCollider::radius() const { return wheel_ ? wheel_->radius : 0.0f; }
-float Trelk_WheelCollider::suspensionDistance() const { return wheel_ ? wheel_->suspensionDistance : 0.0f; }
-
 // The skid sound's volume and the visible wheel: only for a window, never headless.
 void Trelk_WheelCollider::lateUpdate() {
     if (!wheel_ || !engine().presenting()) return;

@@ -4,6 +4,8 @@
 // angle and ground contact, and scales the tyre's sideways grip by the traction assist's
 // factor and, while the handbrake holds it, by its handbrake grip (a held rear wheel slides,
 // which is what lets the car drift).
+#include <numbers>
+
 #include "platform/component.h"
 #include "platform/physics_scene/wheel_collider_component.h"
 
@@ -40,23 +42,43 @@ public:
     // Applies the sideways grip factors for the coming physics step.
     void applyGrip();
 
-    void setMotorTorque(float newtonMetres);
-    void setBrakeTorque(float newtonMetres);
-    float brakeTorque() const;
-    float motorTorque() const;
-    void setSteerAngle(float degrees);
+    // The controller calls these a few dozen times a step, so they are inline.
+    void setMotorTorque(float newtonMetres) {
+        if (wheel_) wheel_->setMotorTorque(newtonMetres);
+    }
+    void setBrakeTorque(float newtonMetres) {
+        if (wheel_) wheel_->setBrakeTorque(newtonMetres);
+    }
+    float brakeTorque() const { return wheel_ ? wheel_->brakeTorque() : 0.0f; }
+    float motorTorque() const { return wheel_ ? wheel_->motorTorque() : 0.0f; }
+    void setSteerAngle(float degrees) {
+        steerAngle = degrees;
+        if (wheel_) wheel_->setSteerAngle(degrees);
+    }
     // Traction control and anti-lock act inside the wheel's own step, on the spin it is
     // turning at, not on the slip of the step before: a wheel spins up or locks within a
     // few milliseconds, so a step behind is a different aid at each physics step.
     // A slip of 0 switches the aid off.
-    void setTractionControl(float slip, float strength, float fromRpm);
-    void setAntiLock(float slip);
-    bool tractionActed() const;
-    bool antiLockActed() const;
-    bool getGroundHit(platform::WheelContact& contact) const;
-    float sidewaysSlip() const;                     // of the ground contact, 0 in the air
-    float radius() const;
-    float suspensionDistance() const;
+    void setTractionControl(float slip, float strength, float fromRpm) {
+        const float fromSpin = fromRpm * 2.0f * std::numbers::pi_v<float> / 60.0f;
+        if (assist_.tractionSlip == slip && assist_.tractionStrength == strength && assist_.tractionFromSpin == fromSpin) return;
+        assist_.tractionSlip = slip;
+        assist_.tractionStrength = strength;
+        assist_.tractionFromSpin = fromSpin;
+        if (wheel_) wheel_->setAssist(assist_);
+    }
+    void setAntiLock(float slip) {
+        if (assist_.antiLockSlip == slip) return;
+        assist_.antiLockSlip = slip;
+        if (wheel_) wheel_->setAssist(assist_);
+    }
+    bool tractionActed() const { return wheel_ && wheel_->tractionActed(); }
+    bool antiLockActed() const { return wheel_ && wheel_->antiLockActed(); }
+    bool getGroundHit(platform::WheelContact& contact) const { return wheel_ && wheel_->getGroundHit(contact); }
+    // Of the ground contact, 0 in the air.
+    float sidewaysSlip() const { return wheel_ ? wheel_->sidewaysSlip() : 0.0f; }
+    float radius() const { return wheel_ ? wheel_->radius : 0.0f; }
+    float suspensionDistance() const { return wheel_ ? wheel_->suspensionDistance : 0.0f; }
 
 private:
     platform::WheelColliderComponent* wheel_ = nullptr;
