@@ -17,9 +17,9 @@ struct HashedRun {
 };
 
 const HashedRun kRuns[] = {
-    {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "c77a6598d2743c3e"},
+    {"car 0 on the test loop", "--headless --drive 0 --seconds 20 --pose-hash", "b168b786f81f2b22"},
     {"four computer cars, one lap of level 1", "--headless --ai-race 1 --cars 4 --laps 1 --seed 3 --pose-hash",
-     "e25733f933bd2e46"},
+     "78a3169450995411"},
 };
 
 std::string poseHashLine(const std::string& output) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -290,6 +291,50 @@ TEST(TyreModel, AidsHoldTheWheelAtTheirSlipOrLeaveItAlone) {
         EXPECT_EQ(out.antiLockActed, c.antiLockActs);
         if (c.tractionActs) EXPECT_NEAR(out.forwardSlip, aids.tractionSlip, 1e-3f);
         if (c.antiLockActs) EXPECT_NEAR(out.forwardSlip, -aids.antiLockSlip, 1e-3f);
+    }
+}
+
+// Traction control's cut while the wheel turns slower than the ground grows as the spin falls,
+// so under a strong drive at the coarse step the balance need not rise with the spin below no
+// slip. Whether the wheel starts slower than the road, with it, or spinning up, every step ends
+// balanced with the drive the aid leaves at the spin found (or held at the aid's slip, where
+// the cut jumps).
+TEST(TyreModel, UnderTractionControlEverySpinBalancesTheDriveTheAidLeaves) {
+    struct Case {
+        const char* what;
+        float forward, motor, load, spinRatio, dt;  // spinRatio: the wheel's rim speed over the road speed
+    };
+    const Case cases[] = {
+        {"a strong drive, the wheel with the road", 20.0f, 3000.0f, kLoad, 1.0f, 0.02f},
+        {"a strong drive, the wheel dragging", 20.0f, 3000.0f, kLoad, 0.5f, 0.02f},
+        {"a strong drive, the wheel locked", 20.0f, 3000.0f, kLoad, 0.0f, 0.02f},
+        {"a light car, a drive within the grip", 8.0f, 260.0f, 1000.0f, 0.9f, 0.02f},
+        {"a light car, the wheel spinning up", 8.0f, 260.0f, 1000.0f, 1.3f, 0.02f},
+        {"the same drives at the fine step", 20.0f, 3000.0f, kLoad, 0.5f, 0.01f},
+    };
+    const TyreParams p = tyre();
+    TyreAssist aids;
+    aids.tractionSlip = 0.15f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyreInput in = rolling(c.forward, 0.0f, c.load);
+        in.motorTorque = c.motor;
+        in.dt = c.dt;
+        in.assist = aids;
+        TyreState state{c.spinRatio * c.forward / p.radius, {}};
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(i);
+            const float spin0 = state.spin;
+            const TyreOutput out = stepTyre(p, in, state);
+            const float slip = out.forwardSlip;
+            if (std::abs(slip - aids.tractionSlip) < 1e-3f) continue;  // held at the jump
+            const float cut = slip > aids.tractionSlip ? 1.0f : std::clamp(-slip, 0.0f, 1.0f);
+            const float w = state.spin;
+            const float others = c.motor * (1.0f - cut) - p.dampingRate * w - p.radius * out.force.x;
+            EXPECT_NEAR(p.inertia * (w - spin0) / c.dt, others,
+                        2e-5f * (c.motor + p.radius * p.forward.peak() * c.load + p.inertia * std::abs(spin0) / c.dt))
+                << "spin " << w << ", slip " << slip;
+        }
     }
 }
 

@@ -404,12 +404,28 @@ float solveAssistedSpin(const StepContext& c, float spin0, WarmStart& start, Las
     const float hi = (carried + std::max(in.motorTorque, 0.0f) + maxTyreTorque) / a;
 
     const float cutSlope = aid.tractionSlip > 0.0f ? std::fabs(in.motorTorque) * std::max(aid.tractionStrength, 0.0f) * p.radius / c.slipDenominator : 0.0f;
-    const float fall = p.radius * p.radius * c.load * c.curveShare * steepestFall(p.forward) / c.slipDenominator + cutSlope;
+    const float curveFall = p.radius * p.radius * c.load * c.curveShare * steepestFall(p.forward) / c.slipDenominator;
+    const float fall = curveFall + cutSlope;
     const float b = carried + rest.motor;
-    if (in.motorTorque >= 0.0f && fall < a && -b + maxTyreTorque < -rest.brake) {
-        // Surely turning forwards (see solveSpin): no need of the balance at rest.
+    const bool surelyForward = -b + maxTyreTorque < -rest.brake;  // see solveSpin
+    if (in.motorTorque >= 0.0f && fall < a && surelyForward) {
+        // No need of the balance at rest.
         chooseSlope(c, a, start);
         return findRootFrom(spinning, {0.0f, 0.0f, false}, {hi, 0.0f, false}, start, kWarmTolerance * tolerance);
+    }
+
+    // The cut below no slip acts only where the wheel turns slower than the ground. Where the
+    // inertia outweighs the curve's fall alone, the balance rises everywhere above the spin of no
+    // slip: when it is still below zero there, the root above is the only one there is.
+    const float noSlip = in.forwardVelocity / p.radius;
+    const bool risesAboveNoSlip = in.motorTorque >= 0.0f && curveFall < a && noSlip > 0.0f && noSlip < hi;
+    float atNoSlip = 0.0f;
+    if (risesAboveNoSlip && surelyForward) {
+        atNoSlip = spinning(noSlip);
+        if (atNoSlip < 0.0f) {
+            chooseSlope(c, a, start);
+            return findRootFrom(spinning, {noSlip, atNoSlip, true}, {hi, 0.0f, false}, start, kWarmTolerance * tolerance);
+        }
     }
 
     const float atRest = drive(0.0f, rest);
@@ -419,6 +435,16 @@ float solveAssistedSpin(const StepContext& c, float spin0, WarmStart& start, Las
             chooseSlope(c, a, start);
             return findRootFrom(spinning, {0.0f, atRest + rest.brake, true}, {hi, 0.0f, false}, start,
                                 kWarmTolerance * tolerance);
+        }
+        if (risesAboveNoSlip) {
+            if (!surelyForward) atNoSlip = spinning(noSlip);
+            if (atNoSlip < 0.0f) {
+                chooseSlope(c, a, start);
+                return findRootFrom(spinning, {noSlip, atNoSlip, true}, {hi, 0.0f, false}, start,
+                                    kWarmTolerance * tolerance);
+            }
+            // Below the spin of no slip: the bracket from rest to there.
+            return findRoot(spinning, 0.0f, atRest + rest.brake, noSlip, atNoSlip, tolerance);
         }
         return findRoot(spinning, 0.0f, atRest + rest.brake, hi, spinning(hi), tolerance);
     }
