@@ -90,12 +90,17 @@ TEST(RaceEffectsPixels, TyreSmokeRisesWhileTheCarDrifts) {
 }
 
 // 28 s after the tap the car runs along the left wall at about 90 km/h; the player steers
-// into it, and the hit throws sparks up beside the car's left front.
+// into it, and the hit throws sparks up beside the car's left front. The car bounces along
+// the wall, and between two touches the sparks of the last can be gone: so two moments of the
+// scrape are looked at, and the sparks must show in at least one.
 TEST(RaceEffectsPixels, SparksFlyWhereTheCarHitsAWall) {
     if (!testing_support::canOpenWindows()) GTEST_SKIP() << "xvfb-run is not installed";
-    auto pair = onAndOff("gridline-sparks", 0, 28, "hold left\n", 0.7);
-    ASSERT_TRUE(pair.has_value());
-    const int sparks = changed(*pair, 0.36, 0.3, 0.52, 0.56, sparkier);
+    int sparks = 0;
+    for (const double shown : {0.5, 0.9}) {
+        auto pair = onAndOff("gridline-sparks", 0, 28, "hold left\n", shown);
+        ASSERT_TRUE(pair.has_value());
+        sparks = std::max(sparks, changed(*pair, 0.36, 0.3, 0.52, 0.56, sparkier));
+    }
     EXPECT_GT(sparks, 80) << "hot pixels the sparks added: " << sparks;
 }
 
