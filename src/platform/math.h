@@ -1,7 +1,9 @@
 #pragma once
 // Vector maths for the whole game: glm, with the conventions of the scene data
 // (Y up, Z forward, rotations as quaternions, Euler angles in degrees).
-#define GLM_FORCE_XYZW_ONLY
+#ifndef GLM_FORCE_XYZW_ONLY
+#define GLM_FORCE_XYZW_ONLY  // the build defines it for every file (CMakeLists.txt)
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
