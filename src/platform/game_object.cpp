@@ -24,6 +24,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component, uint8_t step
     c.object_ = this;
     if (!c.type_) c.type_ = engine().types().byCppType(typeid(c));
     c.steps_ = steps;
+    componentKinds_ |= steps;
     c.order_ = uint32_t(components_.size());
     components_.push_back(std::move(component));
     scene_->componentAttached(c);

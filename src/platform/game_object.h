@@ -61,6 +61,8 @@ public:
     T* getComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Some component of this object has one of these steps or reports (StepKinds).
+    bool anyComponentTakes(uint8_t kinds) const { return (componentKinds_ & kinds) != 0; }
 
     bool survivesSceneLoad() const { return survives_; }
     bool isDestroyed() const { return destroyed_; }
@@ -79,6 +81,7 @@ private:
     bool activeInHierarchy_ = true;
     bool survives_ = false;
     bool destroyed_ = false;
+    uint8_t componentKinds_ = 0;  // every component's steps and reports together
     uint64_t id_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

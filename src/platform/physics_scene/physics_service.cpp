@@ -159,7 +159,7 @@ void deliverToSide(const ColliderComponent& own, const Event& event, uint8_t rep
     GameObject* objects[2] = {&own.gameObject(), bodyObject(own)};
     if (objects[1] == objects[0]) objects[1] = nullptr;
     for (GameObject* object : objects) {
-        if (!object || !object->activeInHierarchy()) continue;
+        if (!object || !object->anyComponentTakes(report) || !object->activeInHierarchy()) continue;
         for (size_t i = 0; i < object->components().size(); ++i) {
             Component& c = *object->components()[i];
             if (!c.takes(report) || !c.isActiveAndEnabled()) continue;
