@@ -117,7 +117,8 @@ void TrackObjects::surfaces(RaceTrack& t) {
     addNavigationSurface(t, borders, false);
     auto& terrain = group(t, "Terrain", "Ground");
     terrain.setLayer(vehicle::kTrackGroundLayer);
-    addCollider(terrain, s.terrain, 0.6f);
+    // The merged ground: the same surface as the grid, with its flat blocks as single quads.
+    addCollider(terrain, s.terrainModel, 0.6f);
     addModel(terrain, s.terrainModel, d.terrainColor, "Surface/Grass");
     // The ground runs on under the road: drawn after it, its hidden part is not shaded.
     if (auto* ground = terrain.getComponent<platform::MeshRenderer>()) ground->setDrawOrder(1);

@@ -270,8 +270,9 @@ std::optional<float> heightOf(const track::TrackMesh& m, float x, float z) {
 }
 
 TEST(TerrainModel, IsTheColliderGroundWithItsFlatBlocksMerged) {
-    // Two tracks' ground as the builder makes it: the drawn ground has far fewer triangles
-    // and the same surface everywhere, with no gap where a merged block meets a finer one.
+    // Two tracks' ground as the builder makes it: the merged ground (drawn and collided with)
+    // has far fewer triangles and the same surface everywhere, with no gap where a merged
+    // block meets a finer one.
     track::TrackData data;
     data.closed = true;
     for (auto [x, z, lift] : {std::tuple{0.0f, 0.0f, 0.0f}, {0.0f, 300.0f, 8.0f}, {300.0f, 300.0f, -6.0f}, {300.0f, 0.0f, 2.0f}}) {
