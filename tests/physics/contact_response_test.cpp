@@ -114,8 +114,9 @@ TEST(ContactResponse, AQueueRammedFromBehindStaysAQueueOfUprightSeparateCars) {
         EXPECT_GT((car.rotation() * glm::vec3(0, 1, 0)).y, 0.95f) << "upright";
         EXPECT_NEAR(car.position().y, kHalf.y, 0.03f) << "on the ground";
         EXPECT_LT(glm::length(car.linearVelocity()), 0.05f) << "at rest after friction took the speed";
-        if (i + 1 < queue.size())
+        if (i + 1 < queue.size()) {
             EXPECT_GT(queue[i + 1]->position().z - car.position().z, 2.0f * kHalf.z - 0.03f) << "not inside the car ahead";
+        }
     }
 }
 

@@ -40,6 +40,7 @@ World::Impl::Impl(const WorldSettings& settings) : ground(std::make_unique<detai
         bodyPairs.bullets = configuration.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
         dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &bodyPairs);
     }
+    if (settings.walkMoversOnly) dynamics.walkMoversOnly();
     dynamics.setGravity(toBt(settings.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(settings.solverIterations, 1);
     const float settled = std::max(settings.solverSettledSpeed, 0.0f);

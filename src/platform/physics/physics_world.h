@@ -28,6 +28,10 @@ struct WorldSettings {
     // Two bodies' compounds meet through the world's own pair (detail/body_pair.h) instead of
     // Bullet's; the contacts and poses are the same to the bit either way.
     bool ownBodyPairs = true;
+    // Bullet's step walks only the objects that can move (bodies, the triggers they carry) for
+    // the broadphase bounds and the islands, not every resting static collider; the same to the
+    // bit either way.
+    bool walkMoversOnly = true;
 };
 
 // The physics scene. The engine calls step() once per fixed step (never with a time scale
