@@ -6,7 +6,13 @@
 //   controller's own step and the world's step (which contains the probes and the tyres);
 // - FourCars: how much faster than real time a headless game runs four cars for three
 //   minutes of headless frames; the figure is all iterations' simulated time over their wall
-//   time.
+//   time. Its field has the slowest car in front and the fastest at the back, and the test
+//   drivers do not look out for each other, so the cars catch up and ride as a pack in
+//   contact (about 2.7 car-to-car contacts every step on level 1): the worst case for the
+//   contact solver;
+// - FieldDrawingApart: the same four cars for three minutes with the fastest in front, so the
+//   field draws apart and the cars seldom touch, as in a race of computer drivers (who steer
+//   round each other: races of four on levels 1, 3 and 8 had no contacts at all).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,7 +41,10 @@
 
 namespace {
 
+// Slowest first (the player's Camaro) to fastest.
 const char* kModels[] = {"Camaro", "Nissan_GTR", "Mercedes", "Ferrari"};
+
+enum class Order { SlowestFirst, FastestFirst };
 
 // N cars of the field, 40 m apart, the player's car first: in a queue up the test loop's main
 // straight, or behind each other along the racing line from the grid of level 1's track.
@@ -47,14 +56,15 @@ struct Field {
     std::vector<vehicle::Trelk_CarControllerV3*> cars;
     app::PoseHasher* poses = nullptr;
 
-    Field(int count, float physicsStep, bool onTrack, bool hashPoses = false) {
+    Field(int count, float physicsStep, bool onTrack, bool hashPoses = false, Order order = Order::SlowestFirst) {
         app::GameOptions options;
         options.dataDir = dir;
         game = app::createGame(std::move(options));
         auto& engine = *game.engine;
         vehicle::Trelk_Settings::Instance(engine).fixedTimeStep = physicsStep;
         for (int i = 0; i < count; ++i) {
-            auto path = vehicle::resolveCarTemplate(engine, kModels[i % 4]);
+            const int model = order == Order::SlowestFirst ? i % 4 : 3 - i % 4;
+            auto path = vehicle::resolveCarTemplate(engine, kModels[model]);
             if (!onTrack) {
                 loopCars.push_back(vehicle::DriveSession::start(
                     engine, {.car = *path, .asPlayer = i == 0, .startBack = -40.0f * float(i)}));
@@ -162,14 +172,14 @@ void CarStepParts(benchmark::State& state) {
 // physics step in hundredths of a second, on the track (1) or the loop (0)
 BENCHMARK(CarStepParts)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->Unit(benchmark::kMicrosecond);
 
-void FourCarsThreeMinutes(benchmark::State& state) {
+void runThreeMinutes(benchmark::State& state, Order order) {
     const float physicsStep = float(state.range(0)) / 100.0f;
     double simulated = 0, wall = 0;
     float meanSpeed = 0;
     std::string poseHash;
     for (auto _ : state) {
         state.PauseTiming();
-        Field field(4, physicsStep, state.range(1) != 0, true);
+        Field field(4, physicsStep, state.range(1) != 0, true, order);
         state.ResumeTiming();
         const auto begin = std::chrono::steady_clock::now();
         field.game.engine->runFor(180.0);  // headless frames of 1/60 s, as the game runs
@@ -182,9 +192,15 @@ void FourCarsThreeMinutes(benchmark::State& state) {
     state.counters["realtime_factor"] = simulated / wall;
     state.counters["mean_kmh"] = meanSpeed;
 }
+
+void FourCarsThreeMinutes(benchmark::State& state) { runThreeMinutes(state, Order::SlowestFirst); }
+void FieldDrawingApart(benchmark::State& state) { runThreeMinutes(state, Order::FastestFirst); }
 // physics step in hundredths of a second, on the track (1) or the loop (0)
 BENCHMARK(FourCarsThreeMinutes)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+// On level 1's track only: on the test loop the slower cars, started 80 and 120 m back, come
+// to the first bend faster than the loop's driver brakes for and run off the loop's ground.
+BENCHMARK(FieldDrawingApart)->Args({1, 1})->Args({2, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
