@@ -88,11 +88,13 @@ bool GroundIndex::meetsOwnBox(BodyBounds& body, glm::vec3 from, glm::vec3 to) {
 
 void GroundIndex::rebuild(const World::Impl& world) {
     dirty_ = false;
+    returnSquares();
+    subsets_.clear();
+    meshCells_.clear();
+    if (takeSavedGrid(world)) return;
     triangles_.clear();
     shapes_.clear();
-    subsets_.clear();
     meshRanges_.clear();
-    meshCells_.clear();
     presentLayers_ = 0;
     struct ItemBounds {
         glm::vec3 lo, hi;
@@ -175,6 +177,7 @@ void GroundIndex::rebuild(const World::Impl& world) {
                     const std::size_t cell = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
                     all_.items[count[cell]++] = {bounds[item].lo, bounds[item].hi, item, bounds[item].layers};
                 }
+    saveGrid();
 }
 
 const GroundIndex::CellLists& GroundIndex::listsFor(LayerMask mask) {

@@ -21,6 +21,7 @@
 // the answer is the same to the bit (the margins are far wider than the tests' rounding).
 #include <cfloat>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -46,6 +47,14 @@ struct SquareEdges {
 
 class GroundIndex {
 public:
+    GroundIndex();
+    ~GroundIndex();
+    GroundIndex(const GroundIndex&) = delete;
+    GroundIndex& operator=(const GroundIndex&) = delete;
+    // A grid made before, kept for the worlds after it with the same static colliders
+    // (ground_grid_cache.cpp).
+    struct SavedGrid;
+
     // Static colliders were added, removed or moved: sort them again before the next ray.
     void markDirty() { dirty_ = true; }
 
@@ -113,6 +122,15 @@ private:
     };
 
     void rebuild(const World::Impl& world);
+    // The grid kept for the process (ground_grid_cache.cpp): what the world's static colliders
+    // are, a copy of a grid made from the same, keeping this one, and handing back its squares.
+    static void describeStatics(const World::Impl& world, std::vector<std::uint32_t>& key, std::vector<Collider*>& meshes,
+                                std::vector<const btCollisionObject*>& shapes);
+    bool takeSavedGrid(const World::Impl& world);
+    void saveGrid();
+    void returnSquares();
+    std::vector<std::uint32_t> staticsKey_;
+    std::shared_ptr<SavedGrid> savedGrid_;
     void takeBodies(const World::Impl& world);
     static bool meetsOwnBox(BodyBounds& body, glm::vec3 from, glm::vec3 to);
     // The lists holding every item a ray on the mask may hit, made on first use.
