@@ -180,6 +180,7 @@ private:
     int pendingGear_ = 0;
     double gearChangeDue_ = 0;
     float overturnedFor_ = 0.0f;   // s the car has lain on its side or roof
+    float rearRightSlip_ = 0.0f;   // the rear right wheel's sideways slip, read by driftVariables()
     std::vector<Trelk_WheelCollider*> allWheels_;
 };
 

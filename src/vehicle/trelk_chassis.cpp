@@ -91,6 +91,7 @@ void Trelk_CarControllerV3::antiRollBars(const platform::Quat& pose) {
 
 void Trelk_CarControllerV3::driftVariables() {
     const float slip = sidewaysSlipOf(*RearRightWheelCollider);
+    rearRightSlip_ = slip;
     driftAngle = speed > 1.0f && driftingNow ? slip : 0.0f;
     driftingNow = std::abs(slip) > 0.25f;
 }
@@ -130,7 +131,8 @@ void Trelk_CarControllerV3::tractionHelperStep(const platform::Quat& r) {
 
 void Trelk_CarControllerV3::stabilityControl() {
     frontSlip = sidewaysSlipOf(*FrontLeftWheelCollider) + sidewaysSlipOf(*FrontRightWheelCollider);
-    rearSlip = sidewaysSlipOf(*RearLeftWheelCollider) + sidewaysSlipOf(*RearRightWheelCollider);
+    // The rear right wheel's slip is the drift state's of this step (no physics step between).
+    rearSlip = sidewaysSlipOf(*RearLeftWheelCollider) + rearRightSlip_;
     overSteering = std::abs(frontSlip) >= ESPThreshold;
     underSteering = std::abs(rearSlip) >= ESPThreshold && !overSteering;
     ESPAct = overSteering || std::abs(rearSlip) >= ESPThreshold;

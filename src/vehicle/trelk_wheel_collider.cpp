@@ -21,6 +21,7 @@ void Trelk_WheelCollider::fields(platform::FieldVisitor& v) {
 }
 
 void Trelk_WheelCollider::load() {
+    engine_ = &engine();
     setWheelCollider(gameObject().getComponent<platform::WheelColliderComponent>());
     if (!wheel_) platform::log::error("Trelk_WheelCollider on '" + name() + "' has no WheelCollider on its object; the wheel does nothing");
     if (auto* gm = scene().findWithTag("Gamemanager"))
@@ -63,7 +64,7 @@ void Trelk_WheelCollider::applyGrip() {
 
 // The skid sound's volume and the visible wheel: only for a window, never headless.
 void Trelk_WheelCollider::lateUpdate() {
-    if (!wheel_ || !engine().presenting()) return;
+    if (!wheel_ || !engine_ || !engine_->presenting()) return;
     if (skidSound) {
         platform::WheelContact hit;
         const float slide = getGroundHit(hit) ? std::abs(hit.forwardSlip) + std::abs(hit.sidewaysSlip) : 0.0f;

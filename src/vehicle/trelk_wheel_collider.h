@@ -82,6 +82,7 @@ public:
 
 private:
     platform::WheelColliderComponent* wheel_ = nullptr;
+    const platform::Engine* engine_ = nullptr;  // asked every frame whether a window shows the car
     platform::physics::WheelFrictionCurve baseSideways_;
     float appliedSidewaysStiffness_ = -1.0f;
     platform::physics::TyreAssist assist_{};
