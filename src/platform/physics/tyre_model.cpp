@@ -44,7 +44,7 @@ struct StepContext {
     float curveShare = 0.0f;    // 0: patch spring only, 1: slip curves only
     float slipDenominator = 1.0f;
     float relaxation = 1.0f;    // the patch spring forgets over kRelaxationLength of travel
-    glm::vec2 patchDamping{0.0f};
+    glm::vec2 patchDamping{0.0f};  // worked out only when the patch spring takes part (below 3 m/s)
     glm::vec2 maxDeflection{0.0f};
     glm::vec2 extremum{0.0f};   // the curves' extremum slips
     // The sideways part of the combined slip (see tyreForce) and its square: the same at
@@ -53,6 +53,17 @@ struct StepContext {
     float sidewaysNormalisedSquared = 0.0f;
     glm::vec2 limit{0.0f};      // friction ellipse radii, N
 };
+
+// The patch spring's damping: critically damped against the mass resting on it.
+glm::vec2 patchDampingOf(const TyreParams& p, const TyreInput& in, float load) {
+    const float mass = p.sprungMass > 0.0f ? p.sprungMass : load / 9.81f;
+    const float maxDamping = kMaxPatchDamping * mass / in.dt;
+    const auto damping = [&](const WheelFrictionCurve& curve) {
+        const float stiffness = curve.initialSlope() * load / kRelaxationLength;
+        return std::min(2.0f * kPatchDampingRatio * std::sqrt(stiffness * mass), maxDamping);
+    };
+    return {damping(p.forward), damping(p.sideways)};
+}
 
 StepContext makeContext(const TyreParams& p, const TyreInput& in, const TyreState& state) {
     StepContext c{p, in, state.patchDeflection};
@@ -66,15 +77,7 @@ StepContext makeContext(const TyreParams& p, const TyreInput& in, const TyreStat
     c.sidewaysNormalisedSquared = c.sidewaysNormalised * c.sidewaysNormalised;
     c.maxDeflection = kRelaxationLength * c.extremum;
     c.limit = {p.forward.peak() * c.load, p.sideways.peak() * c.load};
-
-    // Critically damp the patch spring against the mass resting on it.
-    const float mass = p.sprungMass > 0.0f ? p.sprungMass : c.load / 9.81f;
-    const float maxDamping = kMaxPatchDamping * mass / in.dt;
-    const auto damping = [&](const WheelFrictionCurve& curve) {
-        const float stiffness = curve.initialSlope() * c.load / kRelaxationLength;
-        return std::min(2.0f * kPatchDampingRatio * std::sqrt(stiffness * mass), maxDamping);
-    };
-    c.patchDamping = {damping(p.forward), damping(p.sideways)};
+    if (c.curveShare < 1.0f) c.patchDamping = patchDampingOf(p, in, c.load);
     return c;
 }
 
@@ -84,7 +87,7 @@ glm::vec2 slipVelocityAt(const StepContext& c, float spin) {
 }
 
 // The patch spring's deflection at the end of the step.
-glm::vec2 patchDeflection(const StepContext& c, glm::vec2 slipVelocity) {
+inline glm::vec2 patchDeflection(const StepContext& c, glm::vec2 slipVelocity) {
     return glm::clamp((c.deflection + c.input.dt * slipVelocity) / c.relaxation, -c.maxDeflection, c.maxDeflection);
 }
 
@@ -242,7 +245,8 @@ float gripSlope(const StepContext& c) {
     const TyreParams& p = c.params;
     const float stiffness = c.load * p.forward.initialSlope();
     const float curve = stiffness * p.radius / c.slipDenominator;
-    const float patch = stiffness * c.input.dt * p.radius / (c.relaxation * kRelaxationLength) + c.patchDamping.x * p.radius;
+    const float patchDamping = c.curveShare < 1.0f ? c.patchDamping.x : patchDampingOf(p, c.input, c.load).x;
+    const float patch = stiffness * c.input.dt * p.radius / (c.relaxation * kRelaxationLength) + patchDamping * p.radius;
     return p.radius * glm::mix(patch, curve, c.curveShare);
 }
 
@@ -254,7 +258,7 @@ void chooseSlope(const StepContext& c, float a, WarmStart& start) {
 
 // The steepest fall of a curve's force per unit load and unit slip (the middle of its fall
 // from the extremum to the asymptote); infinite for a curve that drops at once.
-float steepestFall(const WheelFrictionCurve& curve) {
+inline float steepestFall(const WheelFrictionCurve& curve) {
     const float extremum = std::max(curve.extremumSlip, kMinSlip);
     const float drop = (curve.extremumValue - curve.asymptoteValue) * curve.stiffness;
     if (drop <= 0.0f) return 0.0f;
@@ -390,7 +394,7 @@ float solveAssistedSpin(const StepContext& c, float spin0, WarmStart& start, Las
         const float driven = a * w - (carried + t.motor) + p.radius * last.force.x;
         return brakeSign > 0.0f ? driven + t.brake : driven - t.brake;
     };
-    const auto spinning = [&](float w) { return balance(w, 1.0f); };
+    const auto spinning = [&](float w) __attribute__((always_inline)) { return balance(w, 1.0f); };
     const auto reversing = [&](float w) { return balance(w, -1.0f); };
     const auto drive = [&](float w, const AssistedTorques& t) {
         last = {w, tyreForce(c, w), true};
