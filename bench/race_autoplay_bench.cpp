@@ -1,8 +1,9 @@
 // A whole level race played headless with the player on autoplay: tap, intro, the laps (or
 // the eliminations) and the result, as `gridline --headless --autoplay` plays it. Prints, per
 // level, the game time to the decision, the wall time (of it, the scene's load) and the
-// real-time factor, for a first race on a fresh data directory (the navigation mesh is
-// built) and for the same race again (the mesh comes from the data directory's cache).
+// real-time factor, for a first race on a fresh data directory (the navigation mesh comes
+// from the game's stored files; the track's layout and mesh trees are made) and for the same
+// race again in the same process (all of them kept from the first).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
