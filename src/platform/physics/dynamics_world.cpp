@@ -114,6 +114,19 @@ void DynamicsWorld::updateAabbs() {
         if (list[i]->isActive()) updateSingleAabb(list[i]);
 }
 
+// Bullet damps each moving body and predicts its pose from its velocity, for the bounds (the
+// pose now and the predicted one) and for the sweeps. Without a sweeping body the bounds of the
+// pose now do.
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    const bool sweeps = anyBodySweeps();
+    getDispatchInfo().m_useContinuous = sweeps;
+    if (sweeps) return btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject()) body->applyDamping(timeStep);
+    }
+}
+
 bool DynamicsWorld::anyBodySweeps() const {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) return true;

@@ -5,6 +5,10 @@
 // - continuous collision is off for most bodies (a body turns it on with
 //   setContinuousCollision), and without it the predictive contacts pass only integrates every
 //   body's pose once more and throws it away;
+// - nor does it need each body's pose at the end of the step predicted from its velocity
+//   before the contacts are known: Bullet widens the body's broadphase bounds by that pose
+//   and sweeps with it, and without a sweeping body the wider bounds only make pairs a step or
+//   two sooner (contacts are found at the pose the body is in);
 // - static colliders and triggers rest (letStaticRest) and never move by themselves, yet
 //   Bullet walks every object of the world three times a step: for the broadphase bounds of the
 //   awake ones and twice for the islands. With walkMoversOnly() those walks take only the
@@ -34,6 +38,7 @@ public:
     const btAlignedObjectArray<btCollisionObject*>& movers();
 
 protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
 
 private:
