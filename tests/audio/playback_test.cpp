@@ -60,6 +60,21 @@ TEST_F(Playback, PlaybackMovesOnWhileTheOutputRecordsNothing) {
     EXPECT_FALSE(source("Interface").isPlaying());
 }
 
+// Only an enabled source's playback moves on: one started while its object is switched off
+// waits, and goes on from there once it is switched on.
+TEST_F(Playback, APlaybackStartedWhileSwitchedOffWaitsForTheSwitchOn) {
+    auto& object = *game->scene().find("Engine");
+    object.setActive(false);
+    auto& engine = source("Engine");
+    engine.play();
+    run(2, 0.1);
+    EXPECT_EQ(engine.time(), 0.0);
+    object.setActive(true);
+    run(3, 0.1);
+    EXPECT_NEAR(engine.time(), 0.3, 1e-9);
+    EXPECT_TRUE(engine.isPlaying());
+}
+
 TEST_F(Playback, MainClipTimeFollowsPitchAndLoop) {
     struct Case { bool loop; float pitch; int frames; double time; bool playing; };
     const Case cases[] = {

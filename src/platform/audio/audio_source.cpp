@@ -63,7 +63,9 @@ void AudioSource::setClip(const AudioClip* clip) {
 bool AudioSource::startable(const AudioClip* clip) const { return clip && clip->length > 0; }
 
 AudioSource::Playback AudioSource::start(const AudioClip* clip, float volumeScale) {
-    return {clip, 0, volumeScale, engine().service<AudioSystem>().nextVoiceId()};
+    auto& system = engine().service<AudioSystem>();
+    system.noteSounding(*this);
+    return {clip, 0, volumeScale, system.nextVoiceId()};
 }
 
 void AudioSource::play() {

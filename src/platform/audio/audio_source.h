@@ -64,7 +64,7 @@ public:
     // --- driven by the audio system ---
     void appendVoices(std::vector<Voice>& voices, float gainScale = 1) const;
     void advance(double realSeconds);
-    // No playback to move on (most of a headless race's sources, which never start).
+    // No playback to move on.
     bool idle() const { return !main_ && oneShots_.empty(); }
 
 private:

@@ -60,15 +60,26 @@ void AudioSystem::afterFrame(double realSeconds) {
 
     for (auto& [path, mixer] : mixers_) mixer->advance(realSeconds);
     if (paused_) return;
-    for (auto* source : sources_)
-        if (!source->idle()) source->advance(realSeconds);
+    for (auto* source : sounding_) source->advance(realSeconds);
+    std::erase_if(sounding_, [](const AudioSource* source) { return source->idle(); });
 }
 
 void AudioSystem::addSource(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+    if (!source.idle()) noteSounding(source);
 }
 
-void AudioSystem::removeSource(AudioSource& source) { std::erase(sources_, &source); }
+void AudioSystem::removeSource(AudioSource& source) {
+    std::erase(sources_, &source);
+    std::erase(sounding_, &source);
+}
+
+void AudioSystem::noteSounding(AudioSource& source) {
+    if (std::find(sounding_.begin(), sounding_.end(), &source) != sounding_.end()) return;
+    // A source that is not enabled moves on only once it is (addSource).
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) return;
+    sounding_.push_back(&source);
+}
 
 void AudioSystem::addListener(AudioListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) != listeners_.end()) return;

@@ -47,6 +47,8 @@ public:
     uint64_t nextVoiceId() { return ++lastVoiceId_; }
     void addSource(AudioSource& source);
     void removeSource(AudioSource& source);
+    // A playback started on the source: it is moved on each frame until it has none left.
+    void noteSounding(AudioSource& source);
     void addListener(AudioListener& listener);
     void removeListener(AudioListener& listener);
 
@@ -58,6 +60,7 @@ private:
     std::map<std::string, std::unique_ptr<AudioMixer>, std::less<>> mixers_;
     std::unique_ptr<AudioOutput> output_;
     std::vector<AudioSource*> sources_;
+    std::vector<AudioSource*> sounding_;   // the enabled sources with a playback, to move on
     std::vector<AudioListener*> listeners_;
     std::vector<Voice> voices_;
     bool paused_ = false;
