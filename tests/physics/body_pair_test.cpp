@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/physics_world.h"
+#include "recorded_runs.h"
 
 namespace platform::physics {
 namespace {
@@ -105,10 +106,8 @@ TEST_P(BodyPairs, MoveEveryBodyAsBulletsOwnPairDoes) {
     const Outcome bullets = run(scenario, false);
     EXPECT_GT(bullets.contactSteps, 3) << "the bodies touch";
     ASSERT_EQ(own.bits.size(), bullets.bits.size());
-    std::size_t firstDifference = own.bits.size();
-    for (std::size_t i = 0; i < own.bits.size() && firstDifference == own.bits.size(); ++i)
-        if (own.bits[i] != bullets.bits[i]) firstDifference = i;
-    EXPECT_EQ(firstDifference, own.bits.size()) << "the runs part at value " << firstDifference;
+    const std::size_t parted = testing_support::firstDifference(own.bits, bullets.bits);
+    EXPECT_EQ(parted, own.bits.size()) << "the runs part at value " << parted;
     EXPECT_EQ(own.contactSteps, bullets.contactSteps);
 }
 

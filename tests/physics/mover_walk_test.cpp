@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/physics_world.h"
+#include "recorded_runs.h"
 
 namespace platform::physics {
 namespace {
@@ -98,10 +99,8 @@ TEST_P(MoverWalk, StepsEveryBodyAsBulletsWalkOverEveryObjectDoes) {
     const Outcome bullets = run(scenario, false);
     EXPECT_GT(bullets.contacts, 0) << "the bodies touch";
     ASSERT_EQ(own.bits.size(), bullets.bits.size());
-    std::size_t firstDifference = own.bits.size();
-    for (std::size_t i = 0; i < own.bits.size() && firstDifference == own.bits.size(); ++i)
-        if (own.bits[i] != bullets.bits[i]) firstDifference = i;
-    EXPECT_EQ(firstDifference, own.bits.size()) << "the runs part at value " << firstDifference;
+    const std::size_t parted = testing_support::firstDifference(own.bits, bullets.bits);
+    EXPECT_EQ(parted, own.bits.size()) << "the runs part at value " << parted;
     EXPECT_EQ(own.sleepingSteps, bullets.sleepingSteps);
     if (scenario.someSleep) {
         EXPECT_GT(bullets.sleepingSteps, 0) << "bodies fell asleep";
