@@ -33,13 +33,18 @@ TEST_F(Assists, TheAntiRollBarsHoldTheBodyFlatterInATurnAndUnderBraking) {
     struct Lean {
         double roll = 0, dive = 0;  // degrees: the largest lean in the turn, the deepest nose dip braking
     };
+    // A fresh car with its three bar stiffnesses times scale.
+    const auto placeCarWithBars = [&](float scale) -> auto& {
+        auto& c = placeCar();
+        c.antiRollFrontHorizontal *= scale;
+        c.antiRollRearHorizontal *= scale;
+        c.antiRollVertical *= scale;
+        return c;
+    };
     const auto lean = [&](float scale) {
         Lean l;
         {
-            auto& c = placeCar();
-            c.antiRollFrontHorizontal *= scale;
-            c.antiRollRearHorizontal *= scale;
-            c.antiRollVertical *= scale;
+            auto& c = placeCarWithBars(scale);
             EXPECT_TRUE(speedUp(c, 70.0f));
             c.steerInput = 0.35f;
             for (int i = 0; i < stepsIn(5.0); ++i) {
@@ -49,10 +54,7 @@ TEST_F(Assists, TheAntiRollBarsHoldTheBodyFlatterInATurnAndUnderBraking) {
             }
         }
         {
-            auto& c = placeCar();
-            c.antiRollFrontHorizontal *= scale;
-            c.antiRollRearHorizontal *= scale;
-            c.antiRollVertical *= scale;
+            auto& c = placeCarWithBars(scale);
             EXPECT_TRUE(speedUp(c, 100.0f));
             c.gasInput = 0.0f;
             c.brakeInput = 1.0f;
